@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Dates travel through the tables as day counts from 30 December 1899, the fraction being the time of day.
+// A day count of 0 is 30 December 1899 itself, which is also what an empty date reads as.
+namespace DateValue {
+
+QDate epoch();
+double fromDate(const QDate& date);
+QDate toDate(double days);
+// The printed form: day/month/year without leading zeros, e.g. 5/3/2004.
+QString text(double days);
+QString text(const QDate& date);
+
+} // namespace DateValue

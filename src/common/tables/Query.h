@@ -1,0 +1,48 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <memory>
+#include <vector>
+
+class Connection;
+
+// An SQL statement over the table files of one directory. Table names in the text resolve to the files of the
+// directory (regardless of letter case), so a query may join several files. Parameters are written ":name" and
+// are numbered by their place in the text, from 0; each place is its own parameter, as the callers expect. The
+// rows of a SELECT are read like a table.
+class Query : public DataSet {
+public:
+    explicit Query(const QString& dir, const QString& sql = QString());
+    ~Query() override;
+
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    int paramCount() const { return int(paramNames_.size()); }
+    QString paramName(int pos) const { return paramNames_.at(size_t(pos)); }
+    void setParam(int pos, const QVariant& value);
+    void setParam(const QString& name, const QVariant& value); // every place with that name
+
+    void open();     // runs a SELECT and keeps its rows
+    int execute();   // runs any other statement; returns the number of rows changed
+    void close();
+    bool isOpen() const { return open_; }
+
+protected:
+    int rowCount() const override { return int(rows_.size()); }
+    QVariant storedValue(int pos) const override { return rows_[size_t(pos_)][size_t(pos)]; }
+
+private:
+    void parse();
+    template <typename Fn> void withStatement(Fn&& fn);
+
+    QString dir_;
+    QString sql_;
+    QString prepared_;
+    std::vector<QString> paramNames_;
+    std::vector<QVariant> params_;
+    std::unique_ptr<Connection> db_;
+    QStringList attached_;
+    std::vector<std::vector<QVariant>> rows_;
+    bool open_ = false;
+};

@@ -1,0 +1,313 @@
+#include "Table.h"
+
+#include "Connection.h"
+#include "DatabaseError.h"
+#include "FieldValue.h"
+#include "Statement.h"
+#include "TableFiles.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+Table::Table(const QString& dir, const QString& fileName) : dir_(dir) { fileName_ = fileName; }
+
+Table::~Table() = default;
+
+Connection& Table::connection() const {
+    requireOpen();
+    return *db_;
+}
+
+void Table::requireOpen() const {
+    if (state_ == State::Closed)
+        throw DatabaseError(fileName_, QStringLiteral("the table is not open"));
+}
+
+void Table::requireBrowse(const char* what) const {
+    requireOpen();
+    if (state_ != State::Browse)
+        throw DatabaseError(fileName_, QStringLiteral("cannot %1 while a row is being written").arg(QLatin1String(what)));
+}
+
+void Table::open() {
+    if (isOpen())
+        return;
+    path_ = TableFiles::resolveOrThrow(dir_, fileName_);
+    auto db = std::make_unique<Connection>(path_, Connection::Mode::OpenExisting);
+    const TableFiles::Contents c = TableFiles::inspect(*db, fileName_);
+    db_ = std::move(db);
+    tableName_ = c.tableName;
+    fields_ = c.fields;
+    protected_ = c.isProtected;
+    state_ = State::Browse;
+    loadRowids();
+    resetPosition();
+}
+
+void Table::close() {
+    if (transactionDepth_ > 0)
+        rollback();
+    db_.reset();
+    state_ = State::Closed;
+    rowids_.clear();
+    row_.clear();
+    loaded_ = false;
+    eof_ = bof_ = true;
+}
+
+void Table::loadRowids() {
+    rowids_.clear();
+    Statement s(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(TableFiles::quote(tableName_)),
+                fileName_);
+    while (s.step())
+        rowids_.push_back(s.column(0).toLongLong());
+}
+
+void Table::refresh() {
+    requireBrowse("refresh");
+    const qint64 keep = rowids_.empty() ? -1 : rowids_[size_t(pos_)];
+    loadRowids();
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), keep);
+    eof_ = bof_ = rowids_.empty();
+    setPosition(rowids_.empty() ? 0 : int(std::min<size_t>(size_t(it - rowids_.begin()), rowids_.size() - 1)));
+}
+
+qint64 Table::currentRowid() const {
+    requireRow();
+    return rowids_[size_t(pos_)];
+}
+
+void Table::loadCurrent() const {
+    if (loaded_)
+        return;
+    row_.assign(fields_.size(), QVariant());
+    if (!rowids_.empty()) {
+        Statement s(db_->handle(),
+                    QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(TableFiles::quote(tableName_)), fileName_);
+        s.bind(1, rowids_[size_t(pos_)]);
+        if (s.step())
+            for (int i = 0; i < s.columnCount() && i < int(row_.size()); ++i)
+                row_[size_t(i)] = s.column(i);
+    }
+    loaded_ = true;
+}
+
+QVariant Table::storedValue(int pos) const {
+    requireOpen();
+    if (state_ == State::Insert)
+        return row_[size_t(pos)];
+    loadCurrent();
+    return row_[size_t(pos)];
+}
+
+void Table::startNewRow() {
+    row_.assign(fields_.size(), QVariant());
+    dirty_.assign(fields_.size(), false);
+    loaded_ = true;
+    state_ = State::Insert;
+}
+
+void Table::append() {
+    requireBrowse("append");
+    insertBefore_ = -1;
+    startNewRow();
+}
+
+void Table::insert() {
+    requireBrowse("insert");
+    insertBefore_ = rowids_.empty() || eof_ ? -1 : rowids_[size_t(pos_)];
+    startNewRow();
+}
+
+void Table::edit() {
+    requireBrowse("edit");
+    requireRow();
+    loaded_ = false;
+    loadCurrent();
+    dirty_.assign(fields_.size(), false);
+    state_ = State::Edit;
+}
+
+void Table::setValue(int pos, const QVariant& value) {
+    requireOpen();
+    const FieldDef& f = field(pos);
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw DatabaseError(fileName_, QStringLiteral("the table is not in edit or insert mode"));
+    row_[size_t(pos)] = FieldValue::toStored(value, f, fileName_);
+    dirty_[size_t(pos)] = true;
+}
+
+void Table::cancel() {
+    requireOpen();
+    state_ = State::Browse;
+    loaded_ = false;
+}
+
+void Table::post() {
+    requireOpen();
+    if (state_ == State::Browse)
+        return;
+    std::vector<int> cols;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (dirty_[size_t(i)])
+            cols.push_back(i);
+    const QString table = TableFiles::quote(tableName_);
+
+    if (state_ == State::Edit) {
+        const qint64 rowid = currentRowid();
+        if (!cols.empty()) {
+            QString set;
+            for (int c : cols)
+                set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + TableFiles::quote(field(c).name) +
+                       QStringLiteral(" = ?");
+            Statement s(db_->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, set), fileName_);
+            int i = 1;
+            for (int c : cols)
+                s.bind(i++, row_[size_t(c)]);
+            s.bind(i, rowid);
+            s.step();
+        }
+        state_ = State::Browse;
+        loaded_ = false;
+        return;
+    }
+
+    // A new row: at the end, or before a given row, shifting the later rows one place on.
+    inTransaction([&] {
+        qint64 rowid = -1;
+        if (insertBefore_ >= 0) {
+            Statement shift1(db_->handle(),
+                             QStringLiteral("UPDATE %1 SET rowid = -(rowid + 1) WHERE rowid >= ?").arg(table), fileName_);
+            shift1.bind(1, insertBefore_);
+            shift1.step();
+            db_->exec(QStringLiteral("UPDATE %1 SET rowid = -rowid WHERE rowid < 0").arg(table));
+            rowid = insertBefore_;
+        }
+        QString names = QStringLiteral("rowid");
+        QString marks = QStringLiteral("?");
+        for (int c : cols) {
+            names += QStringLiteral(", ") + TableFiles::quote(field(c).name);
+            marks += QStringLiteral(", ?");
+        }
+        Statement s(db_->handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names, marks),
+                    fileName_);
+        if (rowid >= 0)
+            s.bind(1, rowid);
+        else
+            s.bind(1, QVariant());
+        int i = 2;
+        for (int c : cols)
+            s.bind(i++, row_[size_t(c)]);
+        s.step();
+        rowid = db_->lastInsertRowid();
+        insertBefore_ = rowid;
+    });
+    const qint64 rowid = insertBefore_;
+    insertBefore_ = -1;
+    state_ = State::Browse;
+    loadRowids();
+    const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+    eof_ = bof_ = false;
+    setPosition(int(it - rowids_.begin()));
+}
+
+void Table::remove() {
+    requireBrowse("delete");
+    const qint64 rowid = currentRowid();
+    Statement s(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(TableFiles::quote(tableName_)),
+                fileName_);
+    s.bind(1, rowid);
+    s.step();
+    rowids_.erase(rowids_.begin() + pos_);
+    if (rowids_.empty()) {
+        eof_ = bof_ = true;
+        setPosition(0);
+    } else {
+        eof_ = pos_ >= int(rowids_.size());
+        setPosition(std::min(pos_, int(rowids_.size()) - 1));
+    }
+}
+
+void Table::emptyTable() {
+    requireBrowse("empty the table");
+    db_->exec(QStringLiteral("DELETE FROM %1").arg(TableFiles::quote(tableName_)));
+    rowids_.clear();
+    resetPosition();
+}
+
+bool Table::locate(const QString& keyFields, const QVariantList& values) {
+    requireBrowse("locate");
+    const std::vector<int> idx = keyFieldIndexes(keyFields, int(values.size()));
+    QString where;
+    std::vector<QVariant> binds;
+    for (size_t k = 0; k < idx.size(); ++k) {
+        const FieldDef& f = field(idx[k]);
+        const QString col = TableFiles::quote(f.name);
+        const QVariant v = FieldValue::toStored(values[int(k)], f, fileName_);
+        if (!where.isEmpty())
+            where += QStringLiteral(" AND ");
+        if (v.isNull() || (f.type == FieldType::Text && v.toString().isEmpty())) {
+            where += QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
+        } else if (f.type == FieldType::Text) {
+            // Compared as text whatever the stored type, byte for byte (case-sensitive).
+            where += QStringLiteral("CAST(%1 AS TEXT) = ?").arg(col);
+            binds.push_back(v.toString());
+        } else {
+            where += QStringLiteral("%1 = ?").arg(col);
+            binds.push_back(v);
+        }
+    }
+    Statement s(db_->handle(),
+                QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                    .arg(TableFiles::quote(tableName_), where),
+                fileName_);
+    for (size_t i = 0; i < binds.size(); ++i)
+        s.bind(int(i) + 1, binds[i]);
+    if (!s.step())
+        return false;
+    const qint64 rowid = s.column(0).toLongLong();
+    s.reset();
+    auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+    if (it == rowids_.end() || *it != rowid) {
+        // Written by another program since we opened: learn the rows anew.
+        loadRowids();
+        it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
+        if (it == rowids_.end() || *it != rowid)
+            return false;
+    }
+    eof_ = bof_ = false;
+    setPosition(int(it - rowids_.begin()));
+    return true;
+}
+
+void Table::editOrAppend(const QString& keyFields, const QVariantList& values) {
+    if (locate(keyFields, values)) {
+        edit();
+        return;
+    }
+    append();
+    const std::vector<int> idx = keyFieldIndexes(keyFields, int(values.size()));
+    for (size_t k = 0; k < idx.size(); ++k)
+        setValue(idx[k], values[int(k)]);
+}
+
+void Table::begin() {
+    requireOpen();
+    if (transactionDepth_++ == 0)
+        db_->exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Table::commit() {
+    if (--transactionDepth_ == 0)
+        db_->exec(QStringLiteral("COMMIT"));
+}
+
+void Table::rollback() {
+    if (transactionDepth_ > 0 && --transactionDepth_ == 0) {
+        try {
+            db_->exec(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseError&) {
+            // Nothing to roll back: the failed statement already ended the transaction.
+        }
+    }
+}
