@@ -20,7 +20,12 @@ Connection::Connection(const QString& path, Mode mode) : path_(path) {
     sqlite3_extended_result_codes(db_, 1);
     // A writer waits for a reader (and the other way round) instead of failing at once.
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
-    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    try {
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        throw;
+    }
 }
 
 Connection::~Connection() { sqlite3_close_v2(db_); }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TableLayout.h"
+
+#include <QStringList>
+#include <vector>
+
+// Every table of the system, fields in physical order. Most code addresses fields by position, so the order here
+// is binding; names matter where a locate key or an SQL text uses them.
+namespace Layouts {
+
+// The password of the installation's protected tables.
+inline const QString TablePassword = QStringLiteral("plank");
+
+// Locate keys.
+inline const QString ArchiveKey = QStringLiteral("CNP;Data_examinarii");
+inline const QString ClassKey = QStringLiteral("CNP;Data_ex");
+inline const QString DetailKey = QStringLiteral("CNP;DATAEX");
+
+// Archive.
+TableLayout pilotSoferi();
+TableLayout testEfSoferi();
+TableLayout codPsiholog();
+TableLayout codLaborator();
+TableLayout denumireManual();
+TableLayout activitati();
+// Dictionaries.
+TableLayout motivEx();
+TableLayout tipActivitate();
+TableLayout locMunca();
+TableLayout motivExamen();
+TableLayout functii();
+TableLayout aviz();
+// Hand-off tables, created anew by the program that hands over.
+TableLayout serieSoferi();
+TableLayout temporarSoferi();
+TableLayout serieTesteCH();
+// Norm, class and coefficient tables of one category code ("B2").
+TableLayout normTable(const QString& code);
+TableLayout classTable(const QString& code);
+TableLayout coefTable(const QString& code);
+// Detail tables of the four apparatus tests.
+TableLayout ploverDetail();
+TableLayout kestrelDetail();
+TableLayout ospreyDetail();
+TableLayout merlinDetail();
+// Activity report.
+QString reportFileName(const QString& laboratoryCode, int month);
+TableLayout reportTable(const QString& laboratoryCode, int month);
+TableLayout raportDecriptat();
+TableLayout tempDataR();
+TableLayout listaRap();
+
+// The display names of the test flags of TestEfSoferi.db positions 2 to 28 ("" where the battery shows none);
+// positions 29 to 43 take the names of the manually entered tests.
+QStringList testEfDisplayNames();
+
+// Every table an installation holds before any program runs: archive, dictionaries, norms, classes,
+// coefficients, details and the report copy. Hand-off tables are made by the programs that hand over.
+std::vector<TableLayout> installationTables();
+
+// Fields shared by class and coefficient tables: test t (1 to 50) is the field at t + 1; norm tables hold test t
+// at t - 1.
+constexpr int TestCount = 50;
+constexpr int ClassProfileValueField = 33;  // category value written by the profile builder
+constexpr int ClassProfileWeightField = 34; // sum of the weights it used
+
+} // namespace Layouts

@@ -1,0 +1,246 @@
+#include "tables/DatabaseError.h"
+#include "tables/Table.h"
+#include "tables/TableFiles.h"
+#include "tables/TableSession.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The table engine as the programs use it: walking, reading and writing fields, locate and upsert.
+class TestTable : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    FieldList people() {
+        return {textField("CNP", 13), dateField("Data_ex"), textField("Nume", 5), intField("Varsta"),
+                floatField("Scor"), textField("6PF", 1)};
+    }
+
+    void fill(Table& t, const QList<QVariantList>& rows) {
+        for (const QVariantList& r : rows) {
+            t.append();
+            for (int i = 0; i < r.size(); ++i)
+                t.setValue(i, r[i]);
+            t.post();
+        }
+    }
+
+private slots:
+    void init() { TableFiles::create(dir_.path(), "People.db", people()); }
+
+    void writesAndReadsEveryType() {
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QVERIFY(t.isEmpty() && t.eof() && t.bof());
+        t.append();
+        t.setString("CNP", "1800229123456");
+        t.setDate("Data_ex", QDate(2004, 3, 5));
+        t.setString("Nume", "POPESCU");            // cut to the width of 5
+        t.setValue("Varsta", QStringLiteral("41")); // typed text into a number
+        t.setFloat(4, 0.3125);
+        t.setString(5, "D");
+        t.post();
+
+        Table r(dir_.path(), "People.db");
+        r.open();
+        QCOMPARE(r.recordCount(), 1);
+        QCOMPARE(r.asString(0), QStringLiteral("1800229123456"));
+        QCOMPARE(r.asDate("Data_ex"), QDate(2004, 3, 5));
+        QCOMPARE(r.asString("Data_ex"), QStringLiteral("5/3/2004"));
+        QCOMPARE(r.asFloat("Data_ex"), 38051.0);
+        QCOMPARE(r.asString("Nume"), QStringLiteral("POPES"));
+        QCOMPARE(r.asInteger("Varsta"), 41);
+        QCOMPARE(r.asFloat("Scor"), 0.3125);
+        QCOMPARE(r.asString("6PF"), QStringLiteral("D"));
+    }
+
+    void emptyFieldsReadAsEmptyOrZeroAndDateZeroIsEpoch() {
+        Table t(dir_.path(), "People.db");
+        t.open();
+        t.append();
+        t.setDateValue(1, 0.0);
+        t.post();
+        QCOMPARE(t.asString(0), QString());
+        QCOMPARE(t.asInteger(3), 0);
+        QCOMPARE(t.asFloat(4), 0.0);
+        QCOMPARE(t.asDate(1), QDate(1899, 12, 30));
+        QCOMPARE(t.asString(1), QStringLiteral("30/12/1899"));
+        t.edit();
+        t.clearField(1);
+        t.post();
+        QCOMPARE(t.asDate(1), QDate(1899, 12, 30));
+        QCOMPARE(t.asString(1), QString());
+    }
+
+    void textIsCutToItsWidthInCharacters() {
+        Table t(dir_.path(), "People.db");
+        t.open();
+        t.append();
+        t.setString("Nume", QStringLiteral("ȘTEFĂNESCU")); // Romanian letters count as one character each
+        t.post();
+        QCOMPARE(t.asString("Nume"), QStringLiteral("ȘTEFĂ"));
+    }
+
+    void walksInPhysicalOrderKeptAfterEdits() {
+        Table t(dir_.path(), "People.db");
+        t.open();
+        fill(t, {{"3"}, {"1"}, {"2"}});
+        t.first();
+        QVERIFY(t.locate("CNP", {"1"}));
+        QCOMPARE(t.recNo(), 2);
+        t.edit();
+        t.setString(0, "9");
+        t.post();
+
+        QStringList seen;
+        for (t.first(); !t.eof(); t.next())
+            seen << t.asString(0) + "@" + QString::number(t.recNo());
+        QCOMPARE(seen, (QStringList{"3@1", "9@2", "2@3"}));
+        t.last();
+        QVERIFY(t.eof());
+        QCOMPARE(t.asString(0), QStringLiteral("2"));
+        t.prior();
+        QCOMPARE(t.asString(0), QStringLiteral("9"));
+    }
+
+    void insertGoesBeforeTheCurrentRowAndDeleteMovesOn() {
+        Table t(dir_.path(), "People.db");
+        t.open();
+        fill(t, {{"a"}, {"c"}});
+        QVERIFY(t.locate("CNP", {"c"}));
+        t.insert();
+        t.setString(0, "b");
+        t.post();
+        QCOMPARE(t.recNo(), 2);
+        QVERIFY(t.locate("CNP", {"a"}));
+        t.remove();
+        QCOMPARE(t.asString(0), QStringLiteral("b"));
+        QStringList seen;
+        for (t.first(); !t.eof(); t.next())
+            seen << t.asString(0);
+        QCOMPARE(seen, (QStringList{"b", "c"}));
+    }
+
+    void locateIsExactAndCaseSensitiveOnSeveralFields_data() {
+        QTest::addColumn<QString>("cnp");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("expectedRecNo");
+        QTest::newRow("both match the second row") << "111" << QDate(2020, 1, 2) << 2;
+        QTest::newRow("code alone is not enough") << "111" << QDate(2020, 1, 3) << 0;
+        QTest::newRow("other letter case") << "abc" << QDate(2020, 1, 2) << 0;
+        QTest::newRow("exact text") << "ABC" << QDate(2020, 1, 2) << 3;
+        QTest::newRow("prefix is not a match") << "11" << QDate(2020, 1, 2) << 0;
+    }
+    void locateIsExactAndCaseSensitiveOnSeveralFields() {
+        QFETCH(QString, cnp);
+        QFETCH(QDate, date);
+        QFETCH(int, expectedRecNo);
+        Table t(dir_.path(), "People.db");
+        t.open();
+        fill(t, {{"111", QDate(2020, 1, 1)}, {"111", QDate(2020, 1, 2)}, {"ABC", QDate(2020, 1, 2)}});
+        t.first();
+        const bool found = t.locate("CNP;Data_ex", {cnp, date});
+        QCOMPARE(found, expectedRecNo != 0);
+        QCOMPARE(found ? t.recNo() : 0, expectedRecNo);
+    }
+
+    void upsertLeavesOneRowAndKeepsOtherColumns() {
+        for (int pass = 0; pass < 2; ++pass) {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            t.inTransaction([&] {
+                t.editOrAppend("CNP;Data_ex", {"1800229123456", QDate(2021, 6, 1)});
+                t.setInteger(pass == 0 ? "Varsta" : "6PF", pass == 0 ? 40 : 1); // each writer its own column
+                t.post();
+            });
+        }
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QCOMPARE(t.recordCount(), 1);
+        QCOMPARE(t.asInteger("Varsta"), 40);
+        QCOMPARE(t.asString("6PF"), QStringLiteral("1"));
+    }
+
+    void emptyKeepsTheStructureAndCreateReplaces() {
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            fill(t, {{"1"}, {"2"}});
+            t.emptyTable();
+            QCOMPARE(t.recordCount(), 0);
+            QCOMPARE(t.fieldCount(), 6);
+            fill(t, {{"3"}});
+        }
+        TableFiles::create(dir_.path(), "PEOPLE.DB", {textField("Other", 3)});
+        QVERIFY(QFile::exists(dir_.filePath("PEOPLE.DB")));
+        QVERIFY(!QFile::exists(dir_.filePath("People.db")));
+        Table t(dir_.path(), "people.db");
+        t.open();
+        QCOMPARE(t.recordCount(), 0);
+        QCOMPARE(t.fieldCount(), 1);
+        QCOMPARE(t.field(0), textField("Other", 3));
+    }
+
+    void fileNamesAreFoundRegardlessOfCase() {
+        TableFiles::create(dir_.path(), "SerieSoferi.db", {textField("CNP", 13)});
+        Table t(dir_.path(), "SerieSoferi.DB");
+        t.open();
+        QCOMPARE(QFileInfo(t.path()).fileName(), QStringLiteral("SerieSoferi.db"));
+    }
+
+    void failuresNameTheFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("missing file") << "Missing.db" << "";
+        QTest::newRow("not a table") << "Garbage.db" << "";
+        QTest::newRow("unknown field") << "People.db" << "NoSuchField";
+    }
+    void failuresNameTheFile() {
+        QFETCH(QString, file);
+        QFETCH(QString, field);
+        QFile g(dir_.filePath("Garbage.db"));
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(4096, 'x'));
+        g.close();
+        try {
+            Table t(dir_.path(), file);
+            t.open();
+            t.asString(field);
+            QFAIL("no DatabaseError");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.file(), file);
+            QVERIFY(e.text().contains(file));
+            if (!field.isEmpty())
+                QVERIFY(e.message().contains(field));
+        }
+    }
+
+    void writingOutsideEditModeIsRefused() {
+        Table t(dir_.path(), "People.db");
+        t.open();
+        fill(t, {{"1"}});
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, t.setString(0, "2"));
+        t.append();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, t.setValue("Varsta", QStringLiteral("many")));
+        t.cancel();
+        QCOMPARE(t.recordCount(), 1);
+    }
+
+    void protectedTableNeedsItsPassword() {
+        TableFiles::create(dir_.path(), "Secret.db", {textField("A", 3)}, QStringLiteral("plank"));
+        TableSession::removeAllPasswords();
+        Table t(dir_.path(), "Secret.db");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, t.open());
+        TableSession::addPassword(QStringLiteral("Plank")); // passwords are exact
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, t.open());
+        TableSession::addPassword(QStringLiteral("plank"));
+        t.open();
+        QVERIFY(t.isProtected());
+        TableSession::removeAllPasswords();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTable)
+#include "tst_table.moc"
