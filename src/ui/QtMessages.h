@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/Messages.h"
+
+// Message boxes on the screen: application name as caption, Romanian buttons, modal over the active window.
+class QtMessages final : public Messages {
+public:
+    void show(Kind kind, const QString& text) override;
+    bool ask(Kind kind, const QString& text) override;
+    void beep() override;
+};
