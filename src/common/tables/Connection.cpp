@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DatabaseError.h"
+#include "TableSession.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -21,7 +22,8 @@ Connection::Connection(const QString& path, Mode mode) : path_(path) {
     // A writer waits for a reader (and the other way round) instead of failing at once.
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     try {
-        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        exec(TableSession::durableWrites() ? QStringLiteral("PRAGMA synchronous=FULL")
+                                            : QStringLiteral("PRAGMA synchronous=OFF"));
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;

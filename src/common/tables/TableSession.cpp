@@ -3,9 +3,11 @@
 #include <QCryptographicHash>
 #include <QMutex>
 #include <QSet>
+#include <atomic>
 
 namespace {
 QMutex mutex;
+std::atomic<bool> durable{true};
 QSet<QString>& digests() {
     static QSet<QString> set;
     return set;
@@ -31,3 +33,7 @@ bool TableSession::hasPasswordDigest(const QString& d) {
     QMutexLocker lock(&mutex);
     return digests().contains(d);
 }
+
+void TableSession::setDurableWrites(bool d) { durable = d; }
+
+bool TableSession::durableWrites() { return durable; }

@@ -10,4 +10,8 @@ public:
     static void removeAllPasswords();
     static bool hasPasswordDigest(const QString& digest);
     static QString digest(const QString& password);
+
+    // Every write waits for the disk unless a bulk writer that can redo its work (the initializer) says otherwise.
+    static void setDurableWrites(bool durable);
+    static bool durableWrites();
 };

@@ -1,0 +1,386 @@
+#include "DataDirInitializer.h"
+
+#include "DefaultDictionaries.h"
+#include "domain/ActivityCodes.h"
+#include "domain/Categories.h"
+#include "domain/ClassScale.h"
+#include "domain/Cnp.h"
+#include "domain/PasswordFile.h"
+#include "domain/PasswordHash.h"
+#include "domain/TestColumns.h"
+#include "domain/TestSlots.h"
+#include "layouts/Layouts.h"
+#include "tables/DatabaseError.h"
+#include "tables/Table.h"
+#include "tables/TableFiles.h"
+#include "tables/TableSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <cmath>
+#include <unistd.h>
+
+// Resources of a static library are registered by hand.
+static void registerDataResources() { Q_INIT_RESOURCE(data); }
+
+const QString DataDirInitializer::LaboratoryCode = QStringLiteral("L7");
+const QString DataDirInitializer::DemoPsychologistPassword = QStringLiteral("demo");
+
+namespace {
+
+constexpr QFileDevice::Permissions OwnerAndGroupDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                      QFileDevice::ExeGroup;
+constexpr QFileDevice::Permissions OwnerAndGroupFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+
+using Norms = QMap<QString, QMap<int, ClassScale::Thresholds>>; // code -> norm column -> thresholds
+
+Norms loadNorms() {
+    registerDataResources();
+    QFile f(QStringLiteral(":/data/norms/demo-norms.csv"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DatabaseError(QStringLiteral("demo-norms.csv"), QStringLiteral("the built-in norms are missing"));
+    Norms norms;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1String("code,")))
+            continue;
+        const QStringList p = line.split(QLatin1Char(','));
+        if (p.size() != 6 || !Categories::isCode(p[0]))
+            throw DatabaseError(QStringLiteral("demo-norms.csv"), QStringLiteral("bad line: %1").arg(line));
+        ClassScale::Thresholds t{};
+        for (int i = 0; i < 4; ++i)
+            t[size_t(i)] = p[i + 2].toDouble();
+        norms[p[0]][p[1].toInt()] = t;
+    }
+    return norms;
+}
+
+void appendNamed(const QString& dir, const TableLayout& layout, const QStringList& names) {
+    Table t(dir, layout.fileName);
+    t.open();
+    int n = 0;
+    for (const QString& name : names) {
+        t.append();
+        ++n;
+        if (layout.fields[0].type == FieldType::Text)
+            t.setString(0, ActivityCodes::codeAt(n));
+        else
+            t.setInteger(0, n);
+        t.setString(1, name);
+        t.post();
+    }
+}
+
+struct DemoSubject {
+    const char* name;
+    const char* cnp;
+    const char* locality;
+    const char* studies;
+    const char* function;
+};
+
+} // namespace
+
+QStringList DataDirInitializer::existingTables(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.db"), QStringLiteral("*.dbf")}, QDir::Files | QDir::CaseSensitive) +
+           QDir(dir).entryList({QStringLiteral("*.DB"), QStringLiteral("*.DBF")}, QDir::Files | QDir::CaseSensitive);
+}
+
+void DataDirInitializer::createTables(const QString& dir) {
+    for (const TableLayout& layout : Layouts::installationTables()) {
+        const QString path =
+            TableFiles::create(dir, layout.fileName, layout.fields,
+                               layout.isProtected ? std::optional<QString>(Layouts::TablePassword) : std::nullopt);
+        QFile::setPermissions(path, OwnerAndGroupFile);
+    }
+}
+
+void DataDirInitializer::writeLaboratory(const QString& dir) {
+    Table lab(dir, Layouts::codLaborator().fileName);
+    lab.open();
+    lab.append();
+    lab.setString(0, LaboratoryCode);
+    lab.setString(1, QStringLiteral("LABORATOR DE PSIHOLOGIA TRANSPORTURILOR"));
+    lab.post();
+
+    // The manually entered tests have no names until the laboratory gives them.
+    Table manual(dir, Layouts::denumireManual().fileName);
+    manual.open();
+    manual.append();
+    manual.setString(0, QString());
+    manual.post();
+}
+
+void DataDirInitializer::writeDictionaries(const QString& dir) {
+    appendNamed(dir, Layouts::motivEx(), DefaultDictionaries::reasons());
+    appendNamed(dir, Layouts::tipActivitate(), DefaultDictionaries::activityTypes());
+    appendNamed(dir, Layouts::activitati(), DefaultDictionaries::activityTypes());
+    appendNamed(dir, Layouts::locMunca(), DefaultDictionaries::workplaces());
+    appendNamed(dir, Layouts::motivExamen(), DefaultDictionaries::selectionReasons());
+    appendNamed(dir, Layouts::functii(), DefaultDictionaries::functions());
+
+    Table aviz(dir, Layouts::aviz().fileName);
+    aviz.open();
+    int n = 0;
+    for (const auto& [wording, withActivity] : DefaultDictionaries::noticeTypes()) {
+        aviz.append();
+        aviz.setInteger(0, ++n);
+        aviz.setString(1, wording);
+        aviz.setString(2, withActivity);
+        aviz.post();
+    }
+}
+
+void DataDirInitializer::writeNorms(const QString& dir) {
+    const Norms norms = loadNorms();
+    for (const QString& code : Categories::codes()) {
+        Table t(dir, Layouts::normTable(code).fileName);
+        t.open();
+        t.inTransaction([&] {
+            for (int row = 0; row < 4; ++row) {
+                t.append();
+                const auto columns = norms.value(code);
+                for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+                    t.setFloat(it.key(), it.value()[size_t(row)]);
+                t.post();
+            }
+        });
+    }
+}
+
+void DataDirInitializer::writeDemoArchive(const QString& dir) {
+    const Norms norms = loadNorms();
+    QRandomGenerator rng(20261212);
+    const auto uniform = [&rng](double lo, double hi) { return lo + (hi - lo) * rng.generateDouble(); };
+
+    const QString psychologistCode = QStringLiteral("PS0101");
+    {
+        Table p(dir, Layouts::codPsiholog().fileName);
+        p.open();
+        p.append();
+        p.setInteger(0, 1);
+        p.setDateValue(1, 0);
+        p.setInteger(2, 0);
+        p.setString(3, QString());
+        p.setString(4, QStringLiteral("MARINESCU"));
+        p.setString(5, QStringLiteral("ANA"));
+        p.setString(6, PasswordHash::hash(DemoPsychologistPassword));
+        p.setString(7, psychologistCode);
+        p.post();
+    }
+
+    static const DemoSubject subjects[] = {
+        {"POPESCU ION", "1750612400011", "PLOIESTI", "liceale", "CONDUCATOR AUTO"},
+        {"IONESCU MARIA", "2820304123456", "BRASOV", "superioare", "SOFER"},
+        {"GEORGESCU ANDREI", "5010915460023", "BUCURESTI", "sc. profesionala", "TAXIMETRIST"},
+        {"DUMITRESCU ELENA", "2690101400017", "CRAIOVA", "10 clase", "SOFER"},
+        {"CONSTANTINESCU VASILE-ALEXANDRU", "1601123220031", "IASI", "8 clase", "CONDUCATOR AUTO"},
+    };
+    const QStringList activities = DefaultDictionaries::activityTypes();
+    const QStringList reasons = DefaultDictionaries::reasons();
+    const QStringList workplaces = DefaultDictionaries::workplaces();
+    const QDate firstDay(2025, 2, 3);
+
+    Table pilot(dir, Layouts::pilotSoferi().fileName);
+    Table tests(dir, Layouts::testEfSoferi().fileName);
+    pilot.open();
+    tests.open();
+    int registerNo = 100;
+    int subjectNo = 0;
+    for (const DemoSubject& s : subjects) {
+        const int exams = 2 + subjectNo % 2;
+        const QString cnp = QString::fromLatin1(s.cnp);
+        const QDate born = Cnp::birthDate(cnp);
+        for (int e = 0; e < exams; ++e) {
+            const QDate date = firstDay.addDays(subjectNo * 23 + e * 180);
+            // Activity codes of the first reason, and a second reason with its own for one exam in three.
+            QString activityCodes = ActivityCodes::codeAt(1 + (subjectNo + e) % 4) + ActivityCodes::codeAt(11);
+            QString secondReason;
+            if ((subjectNo + e) % 3 == 2) {
+                secondReason = reasons[(subjectNo + 3) % reasons.size()];
+                activityCodes += QStringLiteral("-") + ActivityCodes::codeAt(13);
+            }
+            const int activityCount = int(activityCodes.size() - activityCodes.count(QLatin1Char('-')));
+            const bool noticeGiven = e < exams - 1;
+            ++registerNo;
+
+            pilot.append();
+            pilot.setInteger("NrRegistru", registerNo);
+            pilot.setString("CNP", cnp);
+            pilot.setString("NumePrenume", QString::fromLatin1(s.name));
+            pilot.setString("Beneficiar", workplaces[subjectNo % workplaces.size()]);
+            pilot.setString("Motivul1", reasons[(subjectNo + e) % reasons.size()]);
+            pilot.setString("Motivul2", secondReason);
+            pilot.setString("TipActivitate", activityCodes);
+            pilot.setString("Cod_Laborator", LaboratoryCode);
+            pilot.setString("CodPsihologi", psychologistCode);
+            pilot.setString("Aviz", noticeGiven ? QString(activityCount, QLatin1Char('1')) : QStringLiteral("NIMIC"));
+            pilot.setDate("Data_examinarii", date);
+            if (noticeGiven)
+                pilot.setDate("Data_Aviz", date);
+            else
+                pilot.setDateValue(pilot.fieldIndex("Data_Aviz"), 0);
+            pilot.setInteger("ModTestare", 1);
+            pilot.setString("LocalitNastere", QString::fromLatin1(s.locality));
+            pilot.setString("DomiciliuActual", subjectNo % 2 ? QStringLiteral("Rural") : QStringLiteral("Urban"));
+            pilot.setString("Functia", QString::fromLatin1(s.function));
+            pilot.setString("NivelStudii", QString::fromLatin1(s.studies));
+            pilot.setString("ParolaPsiholog", QString());
+            pilot.setInteger("NrCrtSocietate", subjectNo % workplaces.size() + 1);
+            pilot.setInteger("NrCrtMotiv", -1);
+            pilot.setInteger("NrCrtFunctie", -1);
+            pilot.post();
+
+            tests.append();
+            tests.setString(0, cnp);
+            tests.setDate(1, date);
+            for (int pos = 2; pos <= 21; ++pos)
+                tests.setString(pos, QStringLiteral("N"));
+            for (const ApparatusTestDef& t : TestSlots::apparatusTests()) {
+                // Test1 to Test20 land in positions 2 to 21.
+                const int flagPos = t.doneField.mid(4).toInt() + 1;
+                tests.setString(flagPos, QStringLiteral("D"));
+            }
+            tests.post();
+
+            // Class, coefficient and detail rows of the four apparatus tests.
+            for (const ApparatusTestDef& t : TestSlots::apparatusTests()) {
+                QMap<QString, double> values;
+                for (const CoefficientSlotDef& slot : t.coefficients) {
+                    const ClassScale::Thresholds th =
+                        norms.value(slot.code).value(TestColumns::normColumn(t.test), ClassScale::Thresholds{});
+                    const double v = std::round(uniform(th[0] - (th[1] - th[0]), th[3] + (th[3] - th[2])) * 1e4) / 1e4;
+                    values[slot.code] = v;
+                    const int cls = ClassScale::classify(v, th, slot.direction);
+                    for (const TableLayout& layout : {Layouts::classTable(slot.code), Layouts::coefTable(slot.code)}) {
+                        Table ct(dir, layout.fileName);
+                        ct.open();
+                        ct.editOrAppend(Layouts::ClassKey, {cnp, date});
+                        ct.setFloat(TestColumns::classColumn(t.test),
+                                    layout.fileName.startsWith(QLatin1String("Coef")) ? v : double(cls));
+                        ct.post();
+                    }
+                }
+
+                Table d(dir, t.detailTable);
+                d.open();
+                d.editOrAppend(Layouts::DetailKey, {cnp, date});
+                d.setString(0, QString::fromLatin1(s.name));
+                d.setInteger(2, date.year() - born.year());
+                d.setString(3, QString::fromLatin1(s.studies));
+                d.setString(4, QString::fromLatin1(s.function));
+                d.setInteger(6, registerNo);
+                for (int f = 7; f < d.fieldCount(); ++f) {
+                    const FieldDef& fd = d.field(f);
+                    if (values.contains(fd.name))
+                        d.setFloat(f, values[fd.name]);
+                    else if (fd.type == FieldType::Integer && !fd.name.startsWith(QLatin1String("REZ")))
+                        d.setInteger(f, rng.bounded(0, 6));
+                    else if (fd.type == FieldType::Float)
+                        d.setFloat(f, std::round(uniform(0.2, 1.0) * 1e4) / 1e4);
+                }
+                if (t.program == QLatin1String("Plover")) {
+                    // The TR counts hang together: 50 stimuli split into correct, anticipated, late and omitted.
+                    const int anticipated = rng.bounded(0, 3), late = rng.bounded(0, 3), omitted = rng.bounded(0, 2);
+                    const int normal = rng.bounded(60, 90), early = rng.bounded(0, 100 - normal);
+                    d.setInteger("NRSTIMULI", 50);
+                    d.setInteger("CORECTE", 50 - anticipated - late - omitted);
+                    d.setInteger("ANTICIPATE", anticipated);
+                    d.setInteger("INTARZIATE", late);
+                    d.setInteger("OMISIUNI", omitted);
+                    d.setInteger("TRMEDIU", qRound(values["B2"] * 100));
+                    d.setInteger("PROCANTIC", early);
+                    d.setInteger("PROCNORMAL", normal);
+                    d.setInteger("PROCINTARZ", 100 - normal - early);
+                    d.setFloat("ABATEREA", std::round(values["B2"] * 1.08 * 1e4) / 1e4);
+                }
+                d.post();
+            }
+        }
+        ++subjectNo;
+    }
+}
+
+DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
+    Result r;
+    if (o.dir.isEmpty()) {
+        r.message = QStringLiteral("No data directory given.");
+        return r;
+    }
+    QDir dir(o.dir);
+    if (dir.exists() && !o.force) {
+        const QStringList tables = existingTables(o.dir);
+        if (!tables.isEmpty() || PasswordFile::exists(o.dir)) {
+            r.message = QStringLiteral("%1 already holds tables (%2%3); nothing was changed. Use --force to "
+                                       "replace them.")
+                            .arg(QDir::toNativeSeparators(dir.absolutePath()), tables.mid(0, 3).join(QStringLiteral(", ")),
+                                 tables.size() > 3 ? QStringLiteral(", ...") : QString());
+            return r;
+        }
+    }
+    // A new directory is built beside its place and moved there whole, so a failure leaves nothing half made.
+    const bool fresh = !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QString target = QDir::cleanPath(dir.absolutePath());
+    const QString work = fresh ? target + QStringLiteral(".init-%1").arg(QCoreApplication::applicationPid()) : target;
+    if (fresh)
+        QDir(work).removeRecursively();
+    if (!QDir().mkpath(work)) {
+        r.message = QStringLiteral("Cannot create the directory %1.").arg(QDir::toNativeSeparators(target));
+        return r;
+    }
+    QFile::setPermissions(work, OwnerAndGroupDir);
+    const auto fail = [&](const QString& message) {
+        if (fresh)
+            QDir(work).removeRecursively();
+        r.message = message;
+        return r;
+    };
+
+    QString password = o.password;
+    if (password.isEmpty()) {
+        static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        for (int i = 0; i < 10; ++i)
+            password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+        r.generatedPassword = password;
+    }
+
+    TableSession::addPassword(Layouts::TablePassword);
+    // A failed run is thrown away and redone, so the many small writes need not each wait for the disk; the whole
+    // directory is flushed once at the end.
+    const bool durable = TableSession::durableWrites();
+    TableSession::setDurableWrites(false);
+    const struct Restore {
+        bool durable;
+        ~Restore() { TableSession::setDurableWrites(durable); }
+    } restore{durable};
+    try {
+        createTables(work);
+        writeLaboratory(work);
+        writeDictionaries(work);
+        writeNorms(work);
+        if (o.demo)
+            writeDemoArchive(work);
+    } catch (const DatabaseError& e) {
+        return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
+    }
+    if (!PasswordFile::write(work, password.toLatin1()))
+        return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
+    QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);
+    ::sync();
+    if (fresh) {
+        QDir().rmdir(target);
+        if (!QDir().rename(work, target))
+            return fail(QStringLiteral("Cannot move the new data directory into %1.").arg(QDir::toNativeSeparators(target)));
+    }
+    const QString path = target;
+    r.ok = true;
+    r.message = QStringLiteral("Data directory ready: %1").arg(QDir::toNativeSeparators(path));
+    return r;
+}

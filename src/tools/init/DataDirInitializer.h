@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Makes a complete data directory: every table the programs expect, the laboratory's first data, default
+// dictionaries, demonstration norms and the access-password file; on request a demonstration archive.
+class DataDirInitializer {
+public:
+    struct Options {
+        QString dir;
+        bool demo = false;
+        bool force = false;
+        QString password; // empty: one is generated
+    };
+
+    struct Result {
+        bool ok = false;
+        QString message;           // what went wrong, or what was done
+        QString generatedPassword; // set when the password was generated
+    };
+
+    static Result run(const Options& options);
+
+    // The pieces, for tests that need only some of them.
+    static void createTables(const QString& dir);
+    static void writeLaboratory(const QString& dir);
+    static void writeDictionaries(const QString& dir);
+    static void writeNorms(const QString& dir);
+    static void writeDemoArchive(const QString& dir);
+    // Files in dir that look like tables (*.db, *.dbf).
+    static QStringList existingTables(const QString& dir);
+
+    static const QString LaboratoryCode;
+    static const QString DemoPsychologistPassword;
+};

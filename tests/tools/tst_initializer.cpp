@@ -1,0 +1,174 @@
+#include "domain/ClassScale.h"
+#include "domain/PasswordFile.h"
+#include "domain/PasswordHash.h"
+#include "domain/TestColumns.h"
+#include "domain/TestSlots.h"
+#include "init/DataDirInitializer.h"
+#include "layouts/Layouts.h"
+#include "support/TestDataDir.h"
+#include "tables/DatabaseError.h"
+#include "tables/Query.h"
+#include "tables/Table.h"
+#include "tables/TableSession.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+class TestInitializer : public QObject {
+    Q_OBJECT
+
+
+    static QString run(const QStringList& args, int* exitCode) {
+        QProcess p;
+        p.start(QStringLiteral(VARDEN_BIN_DIR "/varden-init"), args);
+        p.waitForFinished(120000);
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    }
+
+private slots:
+    void everyTableHasItsExactFields() {
+        TestDataDir dir;
+        QVERIFY(dir.isValid());
+        for (const TableLayout& layout : Layouts::installationTables()) {
+            Table t(dir.path(), layout.fileName);
+            t.open();
+            QCOMPARE(QFileInfo(t.path()).fileName(), layout.fileName);
+            QCOMPARE(t.fields(), layout.fields);
+            QCOMPARE(t.isProtected(), layout.isProtected);
+        }
+        // Hand-off tables are the programs' to make.
+        QVERIFY(!QFileInfo::exists(dir.filePath("SerieSoferi.db")));
+        QVERIFY(QFileInfo(dir.path()).permissions().testFlag(QFileDevice::ReadGroup));
+        QVERIFY(!QFileInfo(dir.path()).permissions().testFlag(QFileDevice::ReadOther));
+    }
+
+    void protectedTablesRefuseWithoutThePassword() {
+        TestDataDir dir;
+        TableSession::removeAllPasswords();
+        for (const char* name : {"PilotSoferi.db", "TestEfSoferi.db", "CodPsiholog.db"}) {
+            Table t(dir.path(), QString::fromLatin1(name));
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, t.open());
+        }
+        Table open(dir.path(), "MotivEx.db");
+        open.open();
+        QVERIFY(!open.isEmpty());
+        TableSession::addPassword(Layouts::TablePassword);
+    }
+
+    void dictionariesNormsAndPasswordFile() {
+        TestDataDir dir;
+        Table lab(dir.path(), "CodLaborator.db");
+        lab.open();
+        QCOMPARE(lab.asString(0), DataDirInitializer::LaboratoryCode);
+
+        // Activity types are coded in sequence, and Activitati.db holds the same codes.
+        Query q(dir.path(), "SELECT t.NrCrt, a.codA FROM TipActivitate t JOIN Activitati a "
+                            "ON a.DenumireActivit = t.DenumireActivit ORDER BY a.rowid");
+        q.open();
+        QVERIFY(q.recordCount() > 10);
+        q.moveTo(11);
+        QCOMPARE(q.asString(0), QStringLiteral("A"));
+        QCOMPARE(q.asString(1), QStringLiteral("A"));
+
+        Query notices(dir.path(), "SELECT Aviz, CuTipActivitate FROM Aviz WHERE CuTipActivitate NOT IN ('DA', 'NU')");
+        notices.open();
+        QVERIFY(notices.isEmpty());
+
+        // Every norm table has four ascending rows in each column.
+        for (const QString& code : {QStringLiteral("B2"), QStringLiteral("C6")}) {
+            Table et(dir.path(), "Et" + code + ".db");
+            et.open();
+            QCOMPARE(et.recordCount(), 4);
+            double previous = -1e9;
+            for (et.first(); !et.eof(); et.next()) {
+                QVERIFY(et.asFloat(TestColumns::normColumn(TestColumns::Rne1)) > previous);
+                previous = et.asFloat(TestColumns::normColumn(TestColumns::Rne1));
+            }
+        }
+        QCOMPARE(PasswordFile::read(dir.path()).value_or("?"), QByteArray("test"));
+    }
+
+    void demoArchiveReadsBack() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        QVERIFY(dir.isValid());
+        Table psych(dir.path(), "CodPsiholog.db");
+        psych.open();
+        QVERIFY(psych.locate("NrCrt", {1}));
+        QCOMPARE(PasswordHash::verify(psych.asString("Parola"), DataDirInitializer::DemoPsychologistPassword),
+                 PasswordHash::Result::Match);
+
+        Query exams(dir.path(), "SELECT p.CNP, p.Data_examinarii, t.TR FROM PilotSoferi p JOIN TestEfSoferi t "
+                                "ON p.CNP = t.CNP AND p.Data_examinarii = t.Data_examinarii");
+        exams.open();
+        QVERIFY(exams.recordCount() >= 10);
+        QCOMPARE(exams.asString("TR"), QStringLiteral("D"));
+
+        // Each stored class is the class of the stored coefficient against the norms.
+        const ApparatusTestDef& tr = TestSlots::byProgram("Plover");
+        for (const CoefficientSlotDef& slot : tr.coefficients) {
+            Table norm(dir.path(), "Et" + slot.code + ".db");
+            norm.open();
+            ClassScale::Thresholds th{};
+            for (int i = 0; i < 4; ++i, norm.next())
+                th[size_t(i)] = norm.asFloat(TestColumns::normColumn(tr.test));
+            Table cls(dir.path(), slot.code + ".db");
+            Table coef(dir.path(), "Coef" + slot.code + ".db");
+            cls.open();
+            coef.open();
+            QCOMPARE(coef.recordCount(), cls.recordCount());
+            for (exams.first(); !exams.eof(); exams.next()) {
+                const QVariantList key{exams.asString(0), exams.asDate(1)};
+                QVERIFY(cls.locate(Layouts::ClassKey, key));
+                QVERIFY(coef.locate(Layouts::ClassKey, key));
+                const double value = coef.asFloat(TestColumns::classColumn(tr.test));
+                QCOMPARE(cls.asInteger(TestColumns::classColumn(tr.test)),
+                         ClassScale::classify(value, th, slot.direction));
+            }
+        }
+        Table detail(dir.path(), "Plover.dbf");
+        detail.open();
+        QVERIFY(detail.locate(Layouts::DetailKey, {exams.asString(0), exams.asDate(1)}));
+        QCOMPARE(detail.asInteger("CORECTE") + detail.asInteger("ANTICIPATE") + detail.asInteger("INTARZIATE") +
+                     detail.asInteger("OMISIUNI"),
+                 50);
+    }
+
+    void commandLineRefusesToOverwriteWithoutForce() {
+        TestDataDir dir(TestDataDir::Content::Empty);
+        const QString target = dir.filePath("lab");
+        int rc = -1;
+        QString out = run({target, "--password", "secret"}, &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY2(out.contains("Data directory ready"), qPrintable(out));
+        QVERIFY(!out.contains("Access password")); // given, so not printed
+
+        Table lab(target, "CodLaborator.db");
+        lab.open();
+        lab.edit();
+        lab.setString(0, "MINE");
+        lab.post();
+        lab.close();
+
+        out = run({target, "--demo"}, &rc);
+        QCOMPARE(rc, 1);
+        QVERIFY2(out.contains("already holds tables") && out.contains("--force"), qPrintable(out));
+        lab.open();
+        QCOMPARE(lab.asString(0), QStringLiteral("MINE"));
+        QCOMPARE(PasswordFile::read(target).value_or("?"), QByteArray("secret"));
+        lab.close();
+
+        out = run({target, "--force"}, &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY2(out.contains("Access password"), qPrintable(out)); // generated and shown once
+        lab.open();
+        QCOMPARE(lab.asString(0), DataDirInitializer::LaboratoryCode);
+
+        out = run({}, &rc);
+        QCOMPARE(rc, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInitializer)
+#include "tst_initializer.moc"
