@@ -1,11 +1,13 @@
 #include "DataDirInitializer.h"
 
 #include "DefaultDictionaries.h"
+#include "DefaultPictures.h"
 #include "domain/ActivityCodes.h"
 #include "domain/Categories.h"
 #include "domain/ClassScale.h"
 #include "domain/Cnp.h"
 #include "domain/PasswordFile.h"
+#include "rtf/CodePage1250.h"
 #include "domain/PasswordHash.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
@@ -370,7 +372,9 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
     }
-    if (!PasswordFile::write(work, password.toLatin1()))
+    if (!DefaultPictures::writeTitlePicture(QDir(work).filePath(QStringLiteral("PrimaForma.png"))))
+        return fail(QStringLiteral("Cannot write the title picture."));
+    if (!PasswordFile::write(work, CodePage1250::encode(password)))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);
     ::sync();

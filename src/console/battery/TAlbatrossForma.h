@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ExamenCurent.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class ColorButton;
+class PanelCodPsiholog;
+class PanelIntroducereCodPsiholog;
+class PanelArhiva;
+class PanelCNP;
+
+// The battery screen: one examination at a time, panel after panel, from the psychologist's identification to the
+// archive row.
+class TAlbatrossForma : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TAlbatrossForma(QWidget* parent = nullptr);
+
+    // Every showing asks for identification anew.
+    void showScreen();
+    const ExamenCurent& examenCurent() const { return exam_; }
+    const QStringList& denumiriManuale() const { return manualNames_; }
+    const QStringList& coduriActivitati() const { return activityCodes_; }
+
+signals:
+    // The subject's personal data are valid: the reasons for the examination come next.
+    void reasonsRequested();
+    void closed();
+
+private:
+    void loadCreationTables();
+    void hidePanels();
+    void disableMenu();
+    void releaseMenu();
+    void startExamination();
+    void showSubjectList();
+    void startRegistration();
+    void finish();
+
+    ExamenCurent exam_;
+    QStringList manualNames_;   // DenumiriManuale [1..15]
+    QStringList activityCodes_; // CoduriActivitati [1..30]
+    ColorButton* buttonExamination_;
+    ColorButton* buttonPsychologist_;
+    ColorButton* buttonListing_;
+    ColorButton* buttonArchive_;
+    ColorButton* buttonFinish_;
+    ColorButton* buttonFinishTesting_;
+    PanelCodPsiholog* panelCodPsiholog_;
+    PanelIntroducereCodPsiholog* panelRegistration_;
+    PanelArhiva* panelArhiva_;
+    PanelCNP* panelCnp_;
+    QList<QWidget*> panels_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class TPrimaForma;
+class TAlbatrossForma;
+class TADouaForma;
+class TProgramForma;
+
+// The console's windows, created once at start in their order and kept for the whole run, and the way the screens
+// lead from one to the next.
+class Console : public QObject {
+    Q_OBJECT
+
+public:
+    Console();
+    ~Console() override;
+
+    void start(); // shows the title screen
+
+    TPrimaForma* primaForma() const { return prima_.get(); }
+    TAlbatrossForma* albatrossForma() const { return albatross_.get(); }
+    TADouaForma* aDouaForma() const { return aDoua_.get(); }
+    TProgramForma* programForma() const { return program_.get(); }
+
+signals:
+    void quitRequested();
+
+private:
+    std::unique_ptr<TPrimaForma> prima_;
+    std::unique_ptr<TAlbatrossForma> albatross_;
+    std::unique_ptr<TADouaForma> aDoua_;
+    std::unique_ptr<TProgramForma> program_;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Pictures a new installation starts with, drawn here so that no binary image has to ship. The laboratory may
+// replace any of them with its own file of the same name.
+namespace DefaultPictures {
+// The title screen's background: a road running into the distance under a dusk sky. No text: the screen writes
+// its own.
+bool writeTitlePicture(const QString& path);
+} // namespace DefaultPictures

@@ -1,0 +1,18 @@
+#include "UpperCaseEdit.h"
+
+#include <QLineEdit>
+
+namespace UpperCaseEdit {
+
+void apply(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+} // namespace UpperCaseEdit
