@@ -122,20 +122,24 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     examinations_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     examinations_->setSelectionBehavior(QAbstractItemView::SelectRows);
     examinations_->setToolTip(QStringLiteral("Dublu click pe o data arata testele examinarii"));
-    examinations_->setMaximumWidth(160);
+    examinations_->setFixedWidth(160);
     grid->addWidget(examinations_, 0, 2, row + 1, 1);
 
     memoTests_ = new QPlainTextEdit(personalData_);
     memoTests_->setObjectName(QStringLiteral("MemoTeste"));
     memoTests_->setReadOnly(true);
-    memoTests_->setMaximumWidth(220);
+    memoTests_->setFixedWidth(220);
+    QSizePolicy keep = memoTests_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true); // the form does not jump when the tests box comes and goes
+    memoTests_->setSizePolicy(keep);
     memoTests_->viewport()->installEventFilter(new HideOnPress(memoTests_->viewport()));
     grid->addWidget(memoTests_, 0, 3, row + 1, 1);
 
     validatePersonal_ = BatteryStyle::button(QStringLiteral("Valideaza date personale"),
                                              QStringLiteral("ValideazaDatePersonale"), personalData_);
     grid->addWidget(validatePersonal_, row + 2, 0, 1, 2);
-    layout->addWidget(personalData_, 1);
+    layout->addWidget(personalData_, 100);
+    layout->addStretch(1); // keeps the code box at the top while the personal data are hidden
 
     connect(editCnp_, &QLineEdit::textChanged, this, &PanelCNP::codeEdited);
     connect(validateCnp_, &QPushButton::clicked, this, &PanelCNP::validateCode);

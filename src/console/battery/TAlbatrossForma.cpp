@@ -43,8 +43,10 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
         menu->addWidget(b);
     layout->addLayout(menu);
 
-    // The panels share one place; at most one shows at a time.
-    auto* area = new QGridLayout;
+    // The panels share one place; at most one shows at a time, and the place keeps its room when none does.
+    auto* place = new QWidget(this);
+    place->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* area = new QGridLayout(place);
     panelCodPsiholog_ = new PanelCodPsiholog(this);
     panelRegistration_ = new PanelIntroducereCodPsiholog(this);
     panelArhiva_ = new PanelArhiva(this);
@@ -53,10 +55,11 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
     for (QWidget* p : panels_) {
         p->setMinimumSize(640, 420);
         p->setMaximumWidth(1000);
+        p->setParent(place);
         area->addWidget(p, 0, 0, Qt::AlignCenter);
     }
     panelCnp_->setMinimumSize(900, 560);
-    layout->addLayout(area, 1);
+    layout->addWidget(place, 1);
 
     buttonFinishTesting_ = BatteryStyle::menuButton(QStringLiteral("TERMINARE TESTARE"),
                                                     QStringLiteral("ButonTerminareTestare"), this);

@@ -3,6 +3,7 @@
 #include "ui/FullScreen.h"
 
 #include <QDir>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -18,6 +19,12 @@ QLabel* label(const QString& text, const QFont& font, const QString& color, QWid
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    // A soft shadow keeps the letters readable whatever the picture behind them.
+    auto* shadow = new QGraphicsDropShadowEffect(l);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(2, 2);
+    shadow->setColor(QColor(0, 0, 0, 200));
+    l->setGraphicsEffect(shadow);
     return l;
 }
 } // namespace
@@ -31,21 +38,22 @@ TPrimaForma::TPrimaForma(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(60, 40, 60, 40);
-    layout->addStretch(2);
-    QFont big(QStringLiteral("Arial Black"), 72, QFont::Black);
-    layout->addWidget(label(QStringLiteral("VARDEN"), big, QStringLiteral("#E00000"), this));
-    layout->addWidget(
-        label(QStringLiteral("MORLAN"), QFont(QStringLiteral("Arial Black"), 36, QFont::Black), "#E00000", this));
     layout->addStretch(1);
+    layout->addWidget(label(QStringLiteral("VARDEN"), QFont(QStringLiteral("Arial Black"), 72, QFont::Black),
+                            QStringLiteral("#E00000"), this));
+    layout->addWidget(label(QStringLiteral("MORLAN"), QFont(QStringLiteral("Arial Black"), 36, QFont::Black),
+                            QStringLiteral("#E00000"), this));
+    layout->addSpacing(20);
     layout->addWidget(label(QStringLiteral("PROGRAM INFORMATIZAT DE TESTARE  SI EVALUARE PSIHOLOGICA "),
-                            QFont(QStringLiteral("Arial"), 26, QFont::Bold), QStringLiteral("white"), this));
-    layout->addWidget(label(QStringLiteral("DOMENIU: TRANSPORT RUTIER"), QFont(QStringLiteral("Arial"), 22, QFont::Bold),
+                            QFont(QStringLiteral("Arial"), 24, QFont::Bold), QStringLiteral("white"), this));
+    layout->addWidget(label(QStringLiteral("DOMENIU: TRANSPORT RUTIER"), QFont(QStringLiteral("Arial"), 20, QFont::Bold),
                             QStringLiteral("#FFFF80"), this));
-    layout->addStretch(2);
+    layout->addStretch(4);
     QFont maker(QStringLiteral("Times New Roman"), 28, QFont::Bold);
     maker.setItalic(true);
-    layout->addWidget(label(QStringLiteral("Brelmont"), maker, QStringLiteral("#E00000"), this));
-    layout->addStretch(1);
+    auto* brand = label(QStringLiteral("Brelmont"), maker, QStringLiteral("#E00000"), this);
+    brand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(brand);
 }
 
 void TPrimaForma::paintEvent(QPaintEvent*) {
