@@ -140,6 +140,19 @@ void DataDirInitializer::writeDictionaries(const QString& dir) {
     }
 }
 
+bool DataDirInitializer::writeDocuments(const QString& dir) {
+    registerDataResources();
+    // Every text file shipped in the resources' docs folder goes into the data directory as it is.
+    const QDir docs(QStringLiteral(":/data/docs"));
+    for (const QString& name : docs.entryList(QDir::Files)) {
+        const QString target = QDir(dir).filePath(name);
+        QFile::remove(target);
+        if (!QFile::copy(docs.filePath(name), target) || !QFile::setPermissions(target, OwnerAndGroupFile))
+            return false;
+    }
+    return true;
+}
+
 void DataDirInitializer::writeNorms(const QString& dir) {
     const Norms norms = loadNorms();
     for (const QString& code : Categories::codes()) {
@@ -372,6 +385,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
     }
+    if (!writeDocuments(work))
+        return fail(QStringLiteral("Cannot write the documentation pages."));
     if (!DefaultPictures::writeTitlePicture(QDir(work).filePath(QStringLiteral("PrimaForma.png"))))
         return fail(QStringLiteral("Cannot write the title picture."));
     if (!PasswordFile::write(work, CodePage1250::encode(password)))
