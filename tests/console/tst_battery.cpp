@@ -335,7 +335,7 @@ private slots:
         QVERIFY(!memo->isVisible());
     }
 
-    void personalDataValidationHandsOverToTheReasons() {
+    void personalDataValidationLeadsToTheReasons() {
         identify("1", "demo");
         click("ButonContinuaArhiva");
         type("EditCNP", "5010915460023"); // the demo subject born in 2001
@@ -346,7 +346,6 @@ private slots:
         QCOMPARE(w<QLineEdit>("EditNumePrenumeSubiect")->text(), QString());
         QVERIFY(!w<QTableWidget>("Examinari")->isVisible());
 
-        QSignalSpy handOver(form_.get(), &TAlbatrossForma::reasonsRequested);
         click("ValideazaDatePersonale");
         QCOMPARE(messages_->last().text, QStringLiteral("Completati datele obligatorii"));
         type("EditNumePrenumeSubiect", "nou subiect");
@@ -359,10 +358,10 @@ private slots:
         w<QComboBox>("EditDomiciliu")->setCurrentText("Urban");
         click("ValideazaDatePersonale");
         QCOMPARE(messages_->last().text, QStringLiteral("Nr registru este un numar intreg!"));
-        QCOMPARE(handOver.count(), 0);
+        QVERIFY(!shown("PanelMotiv"));
         type("EditNrRegistru", "12");
         click("ValideazaDatePersonale");
-        QCOMPARE(handOver.count(), 1);
+        QVERIFY(shown("PanelMotiv")); // the reasons come next
         QVERIFY(!shown("PanelCNP"));
         const ExamenCurent& e = form_->examenCurent();
         QCOMPARE(e.NumePrenume, QStringLiteral("NOU SUBIECT"));

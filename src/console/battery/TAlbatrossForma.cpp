@@ -4,8 +4,13 @@
 #include "PanelArhiva.h"
 #include "PanelCNP.h"
 #include "PanelCodPsiholog.h"
+#include "ExaminationWriter.h"
 #include "PanelIntroducereCodPsiholog.h"
+#include "PanelMotiv.h"
+#include "PanelProbe.h"
+#include "PanelTestare.h"
 #include "PsychologistRegistry.h"
+#include "domain/Clock.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
 #include "tables/Query.h"
@@ -51,7 +56,10 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
     panelRegistration_ = new PanelIntroducereCodPsiholog(this);
     panelArhiva_ = new PanelArhiva(this);
     panelCnp_ = new PanelCNP(exam_, this);
-    panels_ = {panelCodPsiholog_, panelRegistration_, panelArhiva_, panelCnp_};
+    panelMotiv_ = new PanelMotiv(selection_, this);
+    panelTestare_ = new PanelTestare(this);
+    panelProbe_ = new PanelProbe(this);
+    panels_ = {panelCodPsiholog_, panelRegistration_, panelArhiva_, panelCnp_, panelMotiv_, panelTestare_, panelProbe_};
     for (QWidget* p : panels_) {
         p->setMinimumSize(640, 420);
         p->setMaximumWidth(1000);
@@ -59,6 +67,7 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
         area->addWidget(p, 0, 0, Qt::AlignCenter);
     }
     panelCnp_->setMinimumSize(900, 560);
+    panelMotiv_->setMinimumSize(760, 560);
     layout->addWidget(place, 1);
 
     buttonFinishTesting_ = BatteryStyle::menuButton(QStringLiteral("TERMINARE TESTARE"),
@@ -105,7 +114,16 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
         panelCnp_->hide();
         releaseMenu();
     });
-    connect(panelCnp_, &PanelCNP::validated, this, &TAlbatrossForma::reasonsRequested);
+    connect(panelCnp_, &PanelCNP::validated, this, &TAlbatrossForma::openReasons);
+    connect(panelMotiv_, &PanelMotiv::continued, this, &TAlbatrossForma::handOff);
+    connect(panelMotiv_, &PanelMotiv::abandoned, this, [this] {
+        panelMotiv_->stop();
+        panelMotiv_->hide();
+        releaseMenu();
+        exam_.IndexMotiv1 = exam_.IndexMotiv2 = -1;
+    });
+    connect(panelTestare_, &PanelTestare::automatic, this, &TAlbatrossForma::startTesting);
+    connect(buttonFinishTesting_, &QPushButton::clicked, this, &TAlbatrossForma::finishTesting);
 
     // Creation.
     hidePanels();
@@ -249,6 +267,67 @@ void TAlbatrossForma::startRegistration() {
 }
 
 void TAlbatrossForma::finish() {
+    panelMotiv_->stop();
     hide();
     emit closed();
+}
+
+void TAlbatrossForma::openReasons() {
+    panelMotiv_->start();
+    panelMotiv_->show();
+    panelMotiv_->raise();
+}
+
+void TAlbatrossForma::handOff() {
+    const int reasons = int(selection_.reasons.size());
+    exam_.IndexMotiv1 = reasons >= 1 ? 1 : -1;
+    exam_.IndexMotiv2 = reasons >= 2 ? 2 : -1;
+    panelMotiv_->stop();
+    panelMotiv_->hide();
+    switch (ExaminationWriter::handOff(QDir::currentPath(), exam_, currentClock().today())) {
+    case ExaminationWriter::HandOffResult::BadBirthDate:
+        messages().information(QStringLiteral("Codul numeric personal nu este corect"));
+        releaseMenu(); // nothing was handed over; the examination can start again
+        return;
+    case ExaminationWriter::HandOffResult::TableFailed:
+        // The test buttons will say that the table is missing.
+        messages().error(QStringLiteral("Tabelul nou generat nu poate fi deschis"));
+        break;
+    case ExaminationWriter::HandOffResult::Written:
+        break;
+    }
+    panelTestare_->show();
+    panelTestare_->raise();
+}
+
+void TAlbatrossForma::startTesting() {
+    exam_.ModTestare = 1;
+    panelTestare_->hide();
+    panelProbe_->show();
+    panelProbe_->raise();
+    buttonFinishTesting_->show();
+    buttonFinish_->setEnabled(false);
+}
+
+void TAlbatrossForma::finishTesting() {
+    releaseMenu();
+    buttonFinish_->setEnabled(true);
+    panelProbe_->enableAll();
+    panelProbe_->hide();
+    buttonFinishTesting_->hide();
+    switch (ExaminationWriter::writeArchive(QDir::currentPath(), exam_, selection_)) {
+    case ExaminationWriter::WriteResult::HandOffDamaged:
+        messages().error(QStringLiteral("Tabelul cu datele personale din sesiunea curenta de lucru este alterat"));
+        return;
+    case ExaminationWriter::WriteResult::PilotDamaged:
+        messages().error(QStringLiteral("Arhiva cu datele personale  este alterata"));
+        return;
+    case ExaminationWriter::WriteResult::TestsDamaged:
+        messages().error(QStringLiteral("Arhiva cu datele ref. la testele efectuate  este alterata"));
+        return;
+    case ExaminationWriter::WriteResult::Written:
+        break;
+    }
+    // "LISTARE" shows the listing of this examination once the listing window is part of the console.
+    emit examinationWritten();
 }

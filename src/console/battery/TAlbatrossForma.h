@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamenCurent.h"
+#include "ReasonSelection.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -10,6 +11,9 @@ class PanelCodPsiholog;
 class PanelIntroducereCodPsiholog;
 class PanelArhiva;
 class PanelCNP;
+class PanelMotiv;
+class PanelTestare;
+class PanelProbe;
 
 // The battery screen: one examination at a time, panel after panel, from the psychologist's identification to the
 // archive row.
@@ -24,11 +28,12 @@ public:
     const ExamenCurent& examenCurent() const { return exam_; }
     const QStringList& denumiriManuale() const { return manualNames_; }
     const QStringList& coduriActivitati() const { return activityCodes_; }
+    const ReasonSelection& reasonSelection() const { return selection_; }
 
 signals:
-    // The subject's personal data are valid: the reasons for the examination come next.
-    void reasonsRequested();
     void closed();
+    // The examination's archive rows were written.
+    void examinationWritten();
 
 private:
     void loadCreationTables();
@@ -39,6 +44,10 @@ private:
     void showSubjectList();
     void startRegistration();
     void finish();
+    void openReasons();
+    void handOff();
+    void startTesting();
+    void finishTesting();
 
     ExamenCurent exam_;
     QStringList manualNames_;   // DenumiriManuale [1..15]
@@ -53,5 +62,9 @@ private:
     PanelIntroducereCodPsiholog* panelRegistration_;
     PanelArhiva* panelArhiva_;
     PanelCNP* panelCnp_;
+    PanelMotiv* panelMotiv_;
+    PanelTestare* panelTestare_;
+    PanelProbe* panelProbe_;
+    ReasonSelection selection_;
     QList<QWidget*> panels_;
 };
