@@ -1,0 +1,178 @@
+#include "clock/ThreadedTestClock.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+
+namespace {
+
+QEvent::Type tickEventType() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool makeRealTime(pthread_t thread) {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    return pthread_setschedparam(thread, SCHED_FIFO, &param) == 0;
+}
+
+// The window thread's priority is raised while any clock runs and given back when the last one stops
+// (window thread only, like start and stop).
+int windowBoosts = 0;
+bool windowRealTime = false;
+int windowPolicy = SCHED_OTHER;
+sched_param windowParam{};
+
+void boostWindowThread() {
+    if (windowBoosts++ > 0)
+        return;
+    pthread_getschedparam(pthread_self(), &windowPolicy, &windowParam);
+    windowRealTime = windowPolicy == SCHED_OTHER && makeRealTime(pthread_self());
+}
+
+void releaseWindowThread() {
+    if (--windowBoosts > 0)
+        return;
+    if (windowRealTime)
+        pthread_setschedparam(pthread_self(), windowPolicy, &windowParam);
+    windowRealTime = false;
+}
+
+} // namespace
+
+ThreadedTestClock::ThreadedTestClock(QObject* parent) : TestClock(parent) {}
+
+ThreadedTestClock::~ThreadedTestClock() {
+    if (boosting_)
+        releaseWindowThread();
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        active_ = false;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ThreadedTestClock::start(int periodMs) {
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+        active_ = true;
+        period_ = std::chrono::milliseconds(std::max(1, periodMs));
+        start_ = Steady::now();
+        due_ = 0;
+    }
+    periodMs_ = periodMs;
+    ticks_ = 0;
+    handled_ = 0;
+    if (!boosting_) {
+        boosting_ = true;
+        boostWindowThread();
+    }
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { run(); });
+    wake_.notify_all();
+}
+
+void ThreadedTestClock::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!active_)
+            return;
+        active_ = false;
+        ++generation_;
+    }
+    wake_.notify_all();
+    if (boosting_) {
+        boosting_ = false;
+        releaseWindowThread();
+    }
+}
+
+bool ThreadedTestClock::isActive() const {
+    std::lock_guard lock(mutex_);
+    return active_;
+}
+
+bool ThreadedTestClock::isWindowThreadRealTime() { return windowRealTime; }
+
+bool ThreadedTestClock::isRealTime() const {
+    std::lock_guard lock(mutex_);
+    return realTime_;
+}
+
+void ThreadedTestClock::run() {
+    // The default slack (50 us) would let every wake-up drift; real-time priority keeps a busy machine from
+    // delaying it. Both are best effort: without the privilege the clock still keeps its deadlines on average.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    const bool realTime = makeRealTime(pthread_self());
+
+    std::unique_lock lock(mutex_);
+    realTime_ = realTime;
+    while (!quit_) {
+        if (!active_) {
+            wake_.wait(lock);
+            continue;
+        }
+        const quint64 generation = generation_;
+        const Steady::time_point deadline = start_ + period_ * (due_ + 1);
+        wake_.wait_until(lock, deadline, [&] { return quit_ || generation_ != generation; });
+        if (quit_ || generation_ != generation)
+            continue;
+        const Steady::time_point now = Steady::now();
+        if (now < deadline)
+            continue;
+        // After a long sleep (a suspended machine) every deadline passed is owed.
+        due_ = std::max<qint64>(due_ + 1, (now - start_) / period_);
+        if (!posted_) {
+            posted_ = true;
+            QCoreApplication::postEvent(this, new QEvent(tickEventType()), Qt::HighEventPriority);
+        }
+    }
+}
+
+bool ThreadedTestClock::event(QEvent* event) {
+    if (event->type() != tickEventType())
+        return TestClock::event(event);
+    {
+        std::lock_guard lock(mutex_);
+        posted_ = false;
+    }
+    drain();
+    return true;
+}
+
+void ThreadedTestClock::drain() {
+    // A handler that runs an event loop (a message box) must not get a tick inside itself; the ticks owed
+    // meanwhile follow when it returns.
+    if (draining_)
+        return;
+    draining_ = true;
+    for (;;) {
+        qint64 due = 0;
+        qint64 maxOwed = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!active_)
+                break;
+            due = due_;
+            maxOwed = std::max<qint64>(1, std::chrono::milliseconds(maxCatchUpMs_) / period_);
+        }
+        if (handled_ >= due)
+            break;
+        if (due - handled_ > maxOwed) {
+            dropped_ += due - handled_ - maxOwed;
+            handled_ = due - maxOwed;
+        }
+        ++handled_;
+        emitTick(); // may stop or restart the clock; the loop reads the state afresh
+    }
+    draining_ = false;
+}
