@@ -389,6 +389,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the documentation pages."));
     if (!DefaultPictures::writeTitlePicture(QDir(work).filePath(QStringLiteral("PrimaForma.png"))))
         return fail(QStringLiteral("Cannot write the title picture."));
+    if (!DefaultPictures::writeTrPictures(work))
+        return fail(QStringLiteral("Cannot write the pictures of the TR test."));
     if (!PasswordFile::write(work, CodePage1250::encode(password)))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);

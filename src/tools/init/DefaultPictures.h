@@ -8,4 +8,6 @@ namespace DefaultPictures {
 // The title screen's background: a road running into the distance under a dusk sky. No text: the screen writes
 // its own.
 bool writeTitlePicture(const QString& path);
+// The TR test: the road seen from the driver's seat, and its two signal lights, off and on, left and right.
+bool writeTrPictures(const QString& dir);
 } // namespace DefaultPictures
