@@ -1,0 +1,96 @@
+#include "results/ResultStore.h"
+
+#include "layouts/Layouts.h"
+#include "results/Classing.h"
+#include "tables/DatabaseError.h"
+#include "tables/Table.h"
+#include "ui/Messages.h"
+
+#include <stdexcept>
+
+ResultStore::ResultStore(QString dataDir, TestProfile profile)
+    : dataDir_(std::move(dataDir)), profile_(std::move(profile)), classes_(profile_.coefficients.size(), 0) {}
+
+bool ResultStore::storeResults(const std::vector<CoefficientSlot>& coefficients, const std::vector<SlotValue>& values,
+                               const DetailWriter& detail) {
+    if (values.size() != coefficients.size())
+        throw std::invalid_argument("one value per coefficient slot");
+    subject_ = TestSubject::readAndMarkDone(dataDir_, profile_.doneFieldIndex());
+    if (!subject_) {
+        messages().plain(QStringLiteral("Nu se poate deschide baza de date personale"));
+        return false;
+    }
+    for (size_t i = 0; i < coefficients.size(); ++i)
+        classAndStore(coefficients[i], values[i]);
+    for (size_t i = 0; i < coefficients.size(); ++i)
+        storeCoefficient(coefficients[i], values[i].value);
+    storeDetail(detail);
+    return true;
+}
+
+int ResultStore::classAndStore(const CoefficientSlot& slot, const SlotValue& value) {
+    const int c = Classing::classify(slot, value.value, value.overrideCounts);
+    if (slot.number >= 1 && size_t(slot.number) <= classes_.size())
+        classes_[size_t(slot.number - 1)] = c;
+    writeColumn(slot.classTable(), double(c));
+    return c;
+}
+
+bool ResultStore::storeCoefficient(const CoefficientSlot& slot, double value) {
+    const double stored = profile_.coefficientRounding ? profile_.coefficientRounding->apply(value) : value;
+    return writeColumn(slot.coefficientTable(), stored);
+}
+
+bool ResultStore::writeColumn(const QString& tableName, double value) {
+    if (!subject_)
+        throw std::logic_error("no subject to store for");
+    try {
+        Table t(dataDir_, tableName);
+        t.open();
+        t.inTransaction([&] {
+            t.editOrAppend(Layouts::ClassKey, {subject_->cnp, subject_->examDate});
+            t.setString(0, subject_->cnp);
+            t.setDateValue(1, subject_->examDate);
+            t.setFloat(profile_.classColumn(), value);
+            t.post();
+        });
+        t.close();
+        return true;
+    } catch (const DatabaseError&) {
+        messages().plain(QStringLiteral("Nu s-a putut stoca in  tabelul ") + tableName);
+        return false;
+    }
+}
+
+bool ResultStore::storeDetail(const DetailWriter& detail) {
+    if (!subject_)
+        throw std::logic_error("no subject to store for");
+    try {
+        Table t(dataDir_, profile_.detailTable);
+        t.open();
+        t.inTransaction([&] {
+            t.editOrAppend(Layouts::DetailKey, {subject_->cnp, subject_->examDate});
+            t.setString(0, subject_->name);
+            t.setString(1, subject_->cnp);
+            t.setInteger(2, subject_->age());
+            t.setString(3, subject_->studies);
+            t.setString(4, subject_->function);
+            t.setDateValue(5, subject_->examDate);
+            t.setInteger(6, subject_->registerNumber);
+            if (detail)
+                detail(t);
+            if (t.state() != Table::State::Browse) // the writer may have posted already
+                t.post();
+        });
+        t.close();
+        return true;
+    } catch (const DatabaseError&) {
+        messages().plain(
+            QStringLiteral("Nu s-a putut face stocarea!Probabil baza de date aferenta probei este alterata."));
+        return false;
+    }
+}
+
+int ResultStore::classOf(int number) const {
+    return number >= 1 && size_t(number) <= classes_.size() ? classes_[size_t(number - 1)] : 0;
+}
