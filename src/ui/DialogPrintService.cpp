@@ -1,0 +1,38 @@
+#include "ui/DialogPrintService.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+bool paint(QPrinter& printer, const PrintRenderer& render) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    render(painter, printer);
+    return painter.end();
+}
+
+} // namespace
+
+bool DialogPrintService::print(const PrintJob& job, const PrintRenderer& render) {
+    QPrinter printer(QPrinter::HighResolution);
+    applyPrintJob(printer, job);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return paint(printer, render);
+}
+
+bool DialogPrintService::preview(const PrintJob& job, const PrintRenderer& render) {
+    QPrinter printer(QPrinter::HighResolution);
+    applyPrintJob(printer, job);
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(job.title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&render](QPrinter* target) { paint(*target, render); });
+    return dialog.exec() == QDialog::Accepted;
+}

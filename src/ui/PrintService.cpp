@@ -1,0 +1,70 @@
+#include "ui/PrintService.h"
+
+#include "ui/DialogPrintService.h"
+#include "ui/PdfPrintService.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <memory>
+
+bool PrintService::printDocument(const QString& title, const QTextDocument& document) {
+    PrintJob job;
+    job.title = title;
+    return printDocument(job, document);
+}
+
+bool PrintService::printDocument(const PrintJob& job, const QTextDocument& document) {
+    return print(job, [&document](QPainter& painter, QPrinter& printer) { renderDocument(document, painter, printer); });
+}
+
+void applyPrintJob(QPrinter& printer, const PrintJob& job) {
+    printer.setDocName(job.title);
+    printer.setPageLayout(QPageLayout(job.pageSize, job.orientation, job.margins, QPageLayout::Millimeter));
+}
+
+void renderDocument(const QTextDocument& document, QPainter& painter, QPrinter& printer) {
+    // A copy laid out for the printer's resolution, so point sizes come out right and the screen's copy is untouched.
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&printer);
+    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    copy->setPageSize(page);
+    const int pages = copy->pageCount();
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0)
+            printer.newPage();
+        const QRectF visible(0, index * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -visible.top());
+        copy->drawContents(&painter, visible);
+        painter.restore();
+    }
+}
+
+namespace {
+
+PrintService* replacementService = nullptr;
+
+} // namespace
+
+PrintService& printService() {
+    if (replacementService)
+        return *replacementService;
+    const QString directory = qEnvironmentVariable("VARDEN_PRINT_TO");
+    if (!directory.isEmpty()) {
+        static std::unique_ptr<PdfPrintService> toFiles;
+        if (!toFiles || toFiles->directory() != directory)
+            toFiles = std::make_unique<PdfPrintService>(directory);
+        return *toFiles;
+    }
+    static DialogPrintService withDialog;
+    return withDialog;
+}
+
+PrintService* setPrintService(PrintService* replacement) {
+    PrintService* previous = replacementService;
+    replacementService = replacement;
+    return previous;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QTextDocument;
+
+// What a print job is called and how its pages are laid out.
+struct PrintJob {
+    QString title; // the document name the printer (and the PDF file) gets
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{15, 15, 15, 15}; // millimetres
+    QPageSize pageSize{QPageSize::A4};
+};
+
+// Draws the pages of a job. The painter is already active on the printer, its origin at the top left of the printable
+// area, in the printer's device pixels; call printer.newPage() between pages.
+using PrintRenderer = std::function<void(QPainter& painter, QPrinter& printer)>;
+
+// Every screen prints through here: a print dialog in the program, PDF files when VARDEN_PRINT_TO names a folder
+// (and in tests).
+class PrintService {
+public:
+    virtual ~PrintService() = default;
+
+    // Returns false when the user cancelled or nothing could be printed.
+    virtual bool print(const PrintJob& job, const PrintRenderer& render) = 0;
+    // A print preview with printing from it; returns whether the job was printed.
+    virtual bool preview(const PrintJob& job, const PrintRenderer& render) = 0;
+    // The file the last job was written to, for services that write files; empty otherwise.
+    virtual QString lastOutputFile() const { return {}; }
+
+    // Prints a whole document, paginated on the job's page, titled `title`.
+    bool printDocument(const QString& title, const QTextDocument& document);
+    bool printDocument(const PrintJob& job, const QTextDocument& document);
+};
+
+// Gives the printer the job's document name and page layout.
+void applyPrintJob(QPrinter& printer, const PrintJob& job);
+
+// Lays `document` out for `printer` and paints it page by page; used by printDocument and by screens that print a
+// document as part of a larger job.
+void renderDocument(const QTextDocument& document, QPainter& painter, QPrinter& printer);
+
+// The process-wide service: PdfPrintService into $VARDEN_PRINT_TO when that is set, else DialogPrintService.
+// setPrintService(nullptr) goes back to that choice; the previous override is returned.
+PrintService& printService();
+PrintService* setPrintService(PrintService* replacement);
+
+class ScopedPrintService {
+public:
+    explicit ScopedPrintService(PrintService& replacement) : previous_(setPrintService(&replacement)) {}
+    ~ScopedPrintService() { setPrintService(previous_); }
+    ScopedPrintService(const ScopedPrintService&) = delete;
+    ScopedPrintService& operator=(const ScopedPrintService&) = delete;
+
+private:
+    PrintService* previous_;
+};
