@@ -41,6 +41,6 @@ void ColorButton::applyColors() {
                                  "ColorButton:pressed { border-style: inset; background-color: %4; }"
                                  "ColorButton:focus { border-color: %5; }"
                                  "ColorButton:disabled { color: %6; }")
-                      .arg(face, text, color_.lighter(130).name(), color_.darker(115).name(),
-                           color_.darker(160).name(), mutedText().name()));
+                      .arg(face, text, color_.lighter(130).name(), color_.darker(115).name(), color_.darker(160).name(),
+                           mutedText().name()));
 }

@@ -22,4 +22,3 @@ void DoubleClickButton::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     emit doubleClicked();
 }
-

@@ -37,7 +37,8 @@ bool PdfPrintService::print(const PrintJob& job, const PrintRenderer& render) {
     const QString base = fileNameFor(job.title);
     QString path = directory.absoluteFilePath(base + QStringLiteral(".pdf"));
     for (int copy = 2; QFileInfo::exists(path); ++copy)
-        path = directory.absoluteFilePath(base + QStringLiteral(" (") + QString::number(copy) + QStringLiteral(").pdf"));
+        path =
+            directory.absoluteFilePath(base + QStringLiteral(" (") + QString::number(copy) + QStringLiteral(").pdf"));
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -17,7 +17,8 @@ bool PrintService::printDocument(const QString& title, const QTextDocument& docu
 }
 
 bool PrintService::printDocument(const PrintJob& job, const QTextDocument& document) {
-    return print(job, [&document](QPainter& painter, QPrinter& printer) { renderDocument(document, painter, printer); });
+    return print(job,
+                 [&document](QPainter& painter, QPrinter& printer) { renderDocument(document, painter, printer); });
 }
 
 void applyPrintJob(QPrinter& printer, const PrintJob& job) {

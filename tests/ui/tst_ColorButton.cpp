@@ -60,6 +60,12 @@ private slots:
         QVERIFY2(pixelsNear(image, text, 24) > 50, "text colour not shown");
         QCOMPARE(pixelsNear(image, Qt::green, 4), 0);
         QCOMPARE(pixelsNear(image, Qt::magenta, 24), 0);
+
+        // Screens disable buttons to enforce the order of work; the face keeps its colour.
+        button.setEnabled(false);
+        const QImage disabled = button.grab().toImage();
+        QVERIFY2(pixelsNear(disabled, face, 4) > area / 2, "face colour lost when disabled");
+        QVERIFY2(pixelsNear(disabled, text, 24) < pixelsNear(image, text, 24), "disabled caption looks enabled");
     }
 };
 

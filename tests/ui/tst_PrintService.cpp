@@ -79,8 +79,7 @@ private slots:
             QVERIFY(printService().print(job, drawText(text)));
             written << QFileInfo(printService().lastOutputFile()).fileName();
         }
-        QCOMPARE(written,
-                 QStringList({"AVIZ PSIHOLOGIC.pdf", "AVIZ PSIHOLOGIC (2).pdf", "AVIZ PSIHOLOGIC (3).pdf"}));
+        QCOMPARE(written, QStringList({"AVIZ PSIHOLOGIC.pdf", "AVIZ PSIHOLOGIC (2).pdf", "AVIZ PSIHOLOGIC (3).pdf"}));
         QCOMPARE(pdfText(out_->filePath("AVIZ PSIHOLOGIC.pdf")).trimmed(), QString("primul"));
         QCOMPARE(pdfText(out_->filePath("AVIZ PSIHOLOGIC (2).pdf")).trimmed(), QString("al doilea"));
     }
@@ -88,13 +87,20 @@ private slots:
     void titleBecomesSafeFileName_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("date with slashes") << "Raport 1/3/2004 - 31/3/2004" << "Raport 1_3_2004 - 31_3_2004.pdf";
-        QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h\\i" << "a_b_c_d_e_f_g_h_i.pdf";
-        QTest::newRow("Romanian letters kept") << "Tipărire aviz ș ț" << "Tipărire aviz ș ț.pdf";
-        QTest::newRow("control characters") << "doua\nrânduri\t" << "doua_rânduri_.pdf";
-        QTest::newRow("no title") << "" << "document.pdf";
-        QTest::newRow("only dots") << " .. " << "document.pdf";
-        QTest::newRow("parent folder") << "../sus" << ".._sus.pdf";
+        QTest::newRow("date with slashes") << "Raport 1/3/2004 - 31/3/2004"
+                                           << "Raport 1_3_2004 - 31_3_2004.pdf";
+        QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h\\i"
+                                            << "a_b_c_d_e_f_g_h_i.pdf";
+        QTest::newRow("Romanian letters kept") << "Tipărire aviz ș ț"
+                                               << "Tipărire aviz ș ț.pdf";
+        QTest::newRow("control characters") << "doua\nrânduri\t"
+                                            << "doua_rânduri_.pdf";
+        QTest::newRow("no title") << ""
+                                  << "document.pdf";
+        QTest::newRow("only dots") << " .. "
+                                   << "document.pdf";
+        QTest::newRow("parent folder") << "../sus"
+                                       << ".._sus.pdf";
         QTest::newRow("very long") << QString(300, u'ă') << QString(100, u'ă') + ".pdf";
     }
 

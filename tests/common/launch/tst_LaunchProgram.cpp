@@ -43,7 +43,8 @@ void create(const QDir& dir, const QString& prefix, const QStringList& entries) 
 
 class EnvironmentGuard {
 public:
-    explicit EnvironmentGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+    explicit EnvironmentGuard(const char* name)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
     ~EnvironmentGuard() {
         if (had_)
             qputenv(name_, value_);
@@ -87,23 +88,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // "wd/<file>", "app/<file>" or empty
 
-        QTest::newRow("exact name") << QStringList{"Prog:x"} << QStringList{} << "Prog" << "wd/Prog";
-        QTest::newRow(".exe finds the executable") << QStringList{"Prog:x"} << QStringList{} << "Prog.exe" << "wd/Prog";
+        QTest::newRow("exact name") << QStringList{"Prog:x"} << QStringList{} << "Prog"
+                                    << "wd/Prog";
+        QTest::newRow(".exe finds the executable") << QStringList{"Prog:x"} << QStringList{} << "Prog.exe"
+                                                   << "wd/Prog";
         QTest::newRow("executable before the .exe file")
-            << QStringList{"Prog:x", "Prog.exe"} << QStringList{} << "Prog.exe" << "wd/Prog";
+            << QStringList{"Prog:x", "Prog.exe"} << QStringList{} << "Prog.exe"
+            << "wd/Prog";
         QTest::newRow("non-executable stem: the .exe file")
-            << QStringList{"Prog", "Prog.exe"} << QStringList{} << "Prog.exe" << "wd/Prog.exe";
-        QTest::newRow("non-executable stem alone") << QStringList{"Prog"} << QStringList{} << "Prog.exe" << "";
-        QTest::newRow("folder is no program") << QStringList{"Prog/"} << QStringList{} << "Prog.exe" << "";
-        QTest::newRow("document") << QStringList{"Ghid.rtf"} << QStringList{} << "Ghid.rtf" << "wd/Ghid.rtf";
-        QTest::newRow("letter case differs") << QStringList{"prog:x"} << QStringList{} << "PROG.EXE" << "wd/prog";
-        QTest::newRow("exact spelling wins")
-            << QStringList{"prog:x", "Prog:x"} << QStringList{} << "Prog.exe" << "wd/Prog";
-        QTest::newRow("working directory first")
-            << QStringList{"Prog:x"} << QStringList{"Prog:x"} << "Prog.exe" << "wd/Prog";
-        QTest::newRow("beside the executable") << QStringList{} << QStringList{"Prog:x"} << "Prog.exe" << "app/Prog";
-        QTest::newRow("missing") << QStringList{"Other:x"} << QStringList{"Other:x"} << "Prog.exe" << "";
-        QTest::newRow("empty name") << QStringList{"Prog:x"} << QStringList{} << "" << "";
+            << QStringList{"Prog", "Prog.exe"} << QStringList{} << "Prog.exe"
+            << "wd/Prog.exe";
+        QTest::newRow("non-executable stem alone") << QStringList{"Prog"} << QStringList{} << "Prog.exe"
+                                                   << "";
+        QTest::newRow("folder is no program") << QStringList{"Prog/"} << QStringList{} << "Prog.exe"
+                                              << "";
+        QTest::newRow("document") << QStringList{"Ghid.rtf"} << QStringList{} << "Ghid.rtf"
+                                  << "wd/Ghid.rtf";
+        QTest::newRow("letter case differs") << QStringList{"prog:x"} << QStringList{} << "PROG.EXE"
+                                             << "wd/prog";
+        QTest::newRow("exact spelling wins") << QStringList{"prog:x", "Prog:x"} << QStringList{} << "Prog.exe"
+                                             << "wd/Prog";
+        QTest::newRow("working directory first") << QStringList{"Prog:x"} << QStringList{"Prog:x"} << "Prog.exe"
+                                                 << "wd/Prog";
+        QTest::newRow("beside the executable") << QStringList{} << QStringList{"Prog:x"} << "Prog.exe"
+                                               << "app/Prog";
+        QTest::newRow("missing") << QStringList{"Other:x"} << QStringList{"Other:x"} << "Prog.exe"
+                                 << "";
+        QTest::newRow("empty name") << QStringList{"Prog:x"} << QStringList{} << ""
+                                    << "";
     }
 
     void findsProgramFile() {
@@ -141,10 +153,9 @@ private slots:
         QVERIFY(root.isValid());
         const QString work = subdirectory.isEmpty() ? root.path() : root.filePath(subdirectory);
         QVERIFY(QDir().mkpath(work));
-        writeScript(work + "/Plover",
-                    "printf '%s\\n' \"$@\" > arguments\n"
-                    "printf '%s' \"$VARDEN_PANEL\" > panel\n"
-                    "printf done > marker");
+        writeScript(work + "/Plover", "printf '%s\\n' \"$@\" > arguments\n"
+                                      "printf '%s' \"$VARDEN_PANEL\" > panel\n"
+                                      "printf done > marker");
 
         EnvironmentGuard guard("VARDEN_PANEL");
         qputenv("VARDEN_PANEL", "keyboard");
