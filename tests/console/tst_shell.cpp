@@ -78,6 +78,12 @@ private slots:
     }
 
     void documentationPageShowsAndHides() {
+        // The installation's own page reads as written.
+        console_->programForma()->showScreen();
+        QTest::mouseClick(menuButton("ColorButton2"), Qt::LeftButton);
+        QVERIFY(console_->programForma()->findChild<RichTextView*>("Editare")->toPlainText().contains(
+            QStringLiteral("METODOLOGIE GENERALĂ")));
+
         QFile page(dir_->filePath("Ghid.rtf"));
         QVERIFY(page.open(QIODevice::WriteOnly));
         page.write("{\\rtf1\\ansi\\ansicpg1250 {\\b GHID} metodologic: p\\'e3m\\'e2nt\\par}");
@@ -92,6 +98,7 @@ private slots:
         QVERIFY(!view->isVisible());
 
         // A page that is not there: the error names the file, the view stays empty until clicked.
+        QVERIFY(QFile::remove(dir_->filePath("Producator.rtf")));
         QTest::mouseClick(menuButton("ColorButton4"), Qt::LeftButton);
         QVERIFY(view->isVisible());
         QVERIFY(view->toPlainText().isEmpty());
