@@ -1,0 +1,152 @@
+#include "chart/ResultChart.h"
+#include "ui/PdfPrintService.h"
+#include "ui/PrintService.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QBarSet>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QProcess>
+#include <QScatterSeries>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <QtTest>
+
+namespace {
+
+HistogramData sample(int stimuli) {
+    HistogramData d;
+    d.titleLines = {"POPESCU ION", " TIMP REACTIE LA APARITIE CULOARE", "corecte: 3",
+                    "media timpilor de reactie (msec.): 35.000  in clasa: 4", "nume <cu> & semne"};
+    for (int i = 0; i < stimuli; ++i)
+        d.values.push_back(i % 3 == 1 ? 0 : 20 + i % 40);
+    d.mean = 35;
+    d.deviation = 20;
+    d.bottomAxisTitle = "REACTII CORECTE";
+    return d;
+}
+
+QList<double> ys(const QXYSeries* s) {
+    QList<double> out;
+    for (const QPointF& p : s->points())
+        out << p.y();
+    return out;
+}
+
+} // namespace
+
+class TestResultChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleBarsAndLines() {
+        ResultChart chart;
+        chart.resize(600, 400);
+        chart.setData(sample(5)); // 20, 0, 22, 23, 0
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCOMPARE(chart.chart()->title(),
+                 QString("<div align=\"center\">POPESCU ION<br> TIMP REACTIE LA APARITIE CULOARE<br>corecte: 3<br>"
+                         "media timpilor de reactie (msec.): 35.000&nbsp; in clasa: 4<br>nume &lt;cu&gt; &amp; semne</div>"));
+        QCOMPARE(chart.bars()->count(), 5);
+        QList<double> bars;
+        for (int i = 0; i < 5; ++i)
+            bars << chart.bars()->at(i);
+        QCOMPARE(bars, (QList<double>{20, 0, 22, 23, 0}));
+        QCOMPARE(chart.categories(), (QStringList{"1", "2", "3", "4", "5"}));
+
+        // Value labels on every bar but the empty ones.
+        QScatterSeries* labels = chart.valueLabels();
+        QVERIFY(labels->pointLabelsVisible());
+        QCOMPARE(ys(labels), bars);
+        QList<bool> shown;
+        for (int i = 0; i < 5; ++i)
+            shown << labels->pointConfiguration(i).value(QXYSeries::PointConfiguration::LabelVisibility, true).toBool();
+        QCOMPARE(shown, (QList<bool>{true, false, true, true, false}));
+
+        const struct {
+            QString name;
+            double y;
+        } lines[] = {{"Media", 35}, {"Abaterea _sus", 45}, {"Abaterea_jos", 25}};
+        for (const auto& l : lines) {
+            QLineSeries* s = chart.line(l.name);
+            QVERIFY2(s, qPrintable(l.name));
+            QCOMPARE(s->points(), (QList<QPointF>{{0, l.y}, {4, l.y}})); // from the first bar to the last
+        }
+        QStringList legend;
+        for (QLegendMarker* m : chart.chart()->legend()->markers())
+            if (m->isVisible())
+                legend << m->label();
+        QCOMPARE(legend, (QStringList{"Media", "Abaterea _sus", "Abaterea_jos"}));
+
+        QCOMPARE(chart.bottomTitle(), QString("REACTII CORECTE"));
+        QStringList turned; // the stimulus numbers, turned 90 degrees
+        for (QGraphicsItem* item : chart.scene()->items(Qt::AscendingOrder))
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->rotation() == -90)
+                turned << text->text();
+        QCOMPARE(turned, (QStringList{"1", "2", "3", "4", "5"}));
+        auto* y = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(y);
+        QCOMPARE(y->titleText(), QString("TIMPI REACTIE (ss)"));
+        QVERIFY(y->min() <= 0 && y->max() >= 45);
+    }
+
+    void aClickShowsTheNextPageOfFifty() {
+        ResultChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        chart.setData(sample(120));
+        QCOMPARE(chart.pageCount(), 3);
+        const QStringList firstPage = chart.categories();
+        QCOMPARE(firstPage.size(), 50);
+        QCOMPARE(firstPage.first() + "-" + firstPage.last(), QString("1-50"));
+
+        QTest::mouseClick(chart.viewport(), Qt::LeftButton);
+        QCOMPARE(chart.page(), 1);
+        QCOMPARE(chart.categories().first() + "-" + chart.categories().last(), QString("51-100"));
+        QCOMPARE(chart.bars()->at(0), sample(120).values[50]);
+
+        QTest::mouseClick(chart.viewport(), Qt::LeftButton);
+        QCOMPARE(chart.categories().size(), 20);
+        QCOMPARE(chart.categories().last(), QString("120"));
+        QCOMPARE(chart.line("Media")->points().last().x(), 19.0);
+
+        QTest::mouseClick(chart.viewport(), Qt::LeftButton);
+        QCOMPARE(chart.page(), 0);
+        QCOMPARE(chart.categories(), firstPage);
+
+        chart.setData(sample(50));
+        QCOMPARE(chart.pageCount(), 1);
+        QTest::mouseClick(chart.viewport(), Qt::LeftButton);
+        QCOMPARE(chart.page(), 0);
+    }
+
+    void printsTheChartShown() {
+        QTemporaryDir out;
+        PdfPrintService pdf(out.path());
+        ScopedPrintService scope(pdf);
+        ResultChart chart;
+        chart.resize(800, 500);
+        chart.show();
+        chart.setData(sample(50));
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QTest::qWait(50); // the chart lays its title and axes out on the next rounds of events
+        QVERIFY(chart.print("HISTOGRAMA TIMPILOR DE REACTIE"));
+        QCOMPARE(QFileInfo(pdf.lastOutputFile()).fileName(), QString("HISTOGRAMA TIMPILOR DE REACTIE.pdf"));
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf.lastOutputFile(), "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains("TIMP REACTIE LA APARITIE CULOARE") && printed.contains("REACTII CORECTE") &&
+                     printed.contains("Abaterea _sus"),
+                 qPrintable(printed));
+        QProcess info;
+        info.start("pdfinfo", {pdf.lastOutputFile()});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains("842 x 595 pts (A4)")); // landscape
+    }
+};
+
+QTEST_MAIN(TestResultChart)
+#include "tst_ResultChart.moc"
