@@ -179,6 +179,30 @@ private slots:
         setCurrentClock(const_cast<Clock*>(previous));
     }
 
+    void aWindowActionMayWaitForTheNextOne() {
+        // A menu choice that opens a message box waits in it for the script's Enter.
+        ScriptedPanel panel(script("+0ms menu FOND\n+20ms key Enter\n"));
+        QStringList seen;
+        QEventLoop* box = nullptr;
+        bool answeredInBox = false;
+        panel.setActionHandler([&](const PanelScript::Event& e) {
+            seen << e.text;
+            if (e.text == "Enter" && box) {
+                answeredInBox = true;
+                box->quit();
+            } else if (e.text == "FOND") {
+                QEventLoop loop;
+                box = &loop;
+                QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+                loop.exec();
+                box = nullptr;
+            }
+        });
+        QVERIFY(panel.open());
+        QTRY_COMPARE(seen, (QStringList{"FOND", "Enter"}));
+        QVERIFY(answeredInBox);
+    }
+
     void scriptFromFile() {
         ManualClock clock;
         const Clock* previous = setCurrentClock(&clock);

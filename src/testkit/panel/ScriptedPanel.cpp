@@ -127,6 +127,8 @@ void ScriptedPanel::fire(const PanelScript::Event& e, double now) {
         break;
     case PanelScript::Action::Menu:
     case PanelScript::Action::Key:
+        // The handler may open a message box and wait in it for a later event of the script (its OK).
+        schedule();
         if (handler_)
             handler_(e);
         else

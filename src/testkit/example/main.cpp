@@ -1,0 +1,16 @@
+#include "ExampleWindow.h"
+#include "panel/PanelPort.h"
+#include "panel/PanelPorts.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kit-example"));
+    ExampleWindow window(PanelPorts::fromEnvironment());
+    QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (!window.startUp())
+        return 1;
+    window.show();
+    return app.exec();
+}
