@@ -9,11 +9,17 @@
 DictionaryDataSet::DictionaryDataSet(DictionaryDefinition definition, QObject* parent)
     : QAbstractTableModel(parent), def_(std::move(definition)) {}
 
-void DictionaryDataSet::openList() { run(false, QString()); }
+void DictionaryDataSet::openList() {
+    run(false, QString());
+}
 
-void DictionaryDataSet::openSearch(const QString& fragment) { run(true, fragment); }
+void DictionaryDataSet::openSearch(const QString& fragment) {
+    run(true, fragment);
+}
 
-void DictionaryDataSet::reopen() { run(searching_, fragment_); }
+void DictionaryDataSet::reopen() {
+    run(searching_, fragment_);
+}
 
 void DictionaryDataSet::run(bool search, const QString& fragment) {
     Query q(dir_, search ? def_.searchSql : def_.listSql);
@@ -207,9 +213,13 @@ void DictionaryDataSet::apply(const QString& sql, const QVariantList& row, const
     q.execute();
 }
 
-int DictionaryDataSet::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int DictionaryDataSet::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
 
-int DictionaryDataSet::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
+int DictionaryDataSet::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 1;
+}
 
 QVariant DictionaryDataSet::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)

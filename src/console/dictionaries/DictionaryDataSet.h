@@ -33,9 +33,9 @@ public:
     bool isWriting() const { return state_ == State::Edit || state_ == State::Insert; }
     int count() const { return int(rows_.size()); }
     int current() const { return current_; } // -1 when there is no row
-    void setCurrent(int row);                  // ignored while a row is being written
+    void setCurrent(int row);                // ignored while a row is being written
     const FieldList& fields() const { return fields_; }
-    int fieldPos(const QString& name) const;   // throws DatabaseError for an unknown field
+    int fieldPos(const QString& name) const; // throws DatabaseError for an unknown field
     // The first row whose field reads as the value's text; true with that row current.
     bool locate(const QString& field, const QVariant& value);
 

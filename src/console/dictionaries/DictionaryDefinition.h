@@ -26,8 +26,7 @@ struct DictionaryDefinition {
         d.column = column;
         d.listSql = QStringLiteral("SELECT * FROM %1\n  ORDER BY %2").arg(table, nameField);
         d.searchSql = QStringLiteral("SELECT * FROM %1\n WHERE %2 LIKE :fragm\n  ORDER BY %2").arg(table, nameField);
-        d.insertSql =
-            QStringLiteral("insert into %1\n  (NrCrt, %2)\nvalues\n  (:NrCrt, :%2)").arg(table, nameField);
+        d.insertSql = QStringLiteral("insert into %1\n  (NrCrt, %2)\nvalues\n  (:NrCrt, :%2)").arg(table, nameField);
         d.modifySql = QStringLiteral("update %1\nset\n  NrCrt = :NrCrt,\n  %2 = :%2\nwhere\n  NrCrt = :OLD_NrCrt")
                           .arg(table, nameField);
         d.deleteSql = QStringLiteral("delete from %1\nwhere\n  NrCrt = :OLD_NrCrt").arg(table);

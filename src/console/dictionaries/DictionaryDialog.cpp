@@ -55,7 +55,8 @@ DictionaryDialog::DictionaryDialog(QWidget* parent) : QDialog(parent) {
     auto* content = new QVBoxLayout;
     content->setContentsMargins(10, 8, 10, 8);
     content->setSpacing(6);
-    content->addWidget(BatteryStyle::caption(QStringLiteral("Tastati cateva litere in casuta de cautare de mai jos"), this));
+    content->addWidget(
+        BatteryStyle::caption(QStringLiteral("Tastati cateva litere in casuta de cautare de mai jos"), this));
     auto* searchRow = new QHBoxLayout;
     beginsWith_ = new QCheckBox(this);
     beginsWith_->setObjectName(QStringLiteral("beginsWithBox"));
@@ -70,7 +71,8 @@ DictionaryDialog::DictionaryDialog(QWidget* parent) : QDialog(parent) {
     searchButton_->setIconSize(QSize(18, 18));
     searchButton_->setMinimumSize(40, 26);
     searchButton_->setAutoDefault(false);
-    setHint(searchButton_, QStringLiteral("Initiaza cautarea, numai  daca  ati validat sau anulat eventuale modificari"));
+    setHint(searchButton_,
+            QStringLiteral("Initiaza cautarea, numai  daca  ati validat sau anulat eventuale modificari"));
     searchRow->addWidget(beginsWith_);
     searchRow->addWidget(searchEdit_, 1);
     searchRow->addWidget(searchButton_);

@@ -14,8 +14,7 @@ const QString DictionaryPanel::RefusalText =
                    "face alta manevra pe baza de date!");
 
 namespace {
-const QString RightClickHint =
-    QStringLiteral("Click de mouse dreapta  permite vizualizarea tuturor inregistrarilor");
+const QString RightClickHint = QStringLiteral("Click de mouse dreapta  permite vizualizarea tuturor inregistrarilor");
 }
 
 DictionaryPanel::DictionaryPanel(DictionaryDefinition definition, QWidget* parent)
@@ -59,11 +58,10 @@ DictionaryPanel::DictionaryPanel(DictionaryDefinition definition, QWidget* paren
     connect(navigator_, &DictionaryNavigator::triggered, this, &DictionaryPanel::perform);
     connect(data_, &DictionaryDataSet::stateChanged, this, &DictionaryPanel::stateChanged);
     connect(data_, &DictionaryDataSet::currentRowChanged, this, &DictionaryPanel::rowChanged);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!syncingGrid_ && current.isValid())
-                    data_->setCurrent(current.row());
-            });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!syncingGrid_ && current.isValid())
+            data_->setCurrent(current.row());
+    });
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && !inScriere_)
             emit rowDoubleClicked();
@@ -90,7 +88,9 @@ void DictionaryPanel::setFullListOnRightClick(bool on) {
     setStatusTip(on ? RightClickHint : QString());
 }
 
-void DictionaryPanel::showError(const DatabaseError& e) const { messages().error(e.text()); }
+void DictionaryPanel::showError(const DatabaseError& e) const {
+    messages().error(e.text());
+}
 
 bool DictionaryPanel::open(const QString& dir) {
     data_->setDirectory(dir);
@@ -128,7 +128,9 @@ void DictionaryPanel::search(const QString& text, bool beginsWith) {
     }
 }
 
-void DictionaryPanel::close() { data_->close(); }
+void DictionaryPanel::close() {
+    data_->close();
+}
 
 void DictionaryPanel::perform(DictionaryNavigator::Action action) {
     using A = DictionaryNavigator::Action;

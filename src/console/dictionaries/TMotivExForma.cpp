@@ -145,4 +145,6 @@ void TMotivExForma::giveUp() {
     QDialog::reject();
 }
 
-void TMotivExForma::reject() { giveUp(); }
+void TMotivExForma::reject() {
+    giveUp();
+}

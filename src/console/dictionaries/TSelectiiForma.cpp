@@ -33,7 +33,9 @@ TSelectiiForma::TSelectiiForma(QWidget* parent) : DictionaryDialog(parent) {
     resize(640, 520);
 }
 
-DictionaryPanel* TSelectiiForma::panel(int mode) const { return mode >= 1 && mode <= 3 ? panels_[mode - 1] : nullptr; }
+DictionaryPanel* TSelectiiForma::panel(int mode) const {
+    return mode >= 1 && mode <= 3 ? panels_[mode - 1] : nullptr;
+}
 
 void TSelectiiForma::setModSelectie(int mode) {
     mode_ = mode;

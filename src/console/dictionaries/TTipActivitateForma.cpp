@@ -207,4 +207,6 @@ void TTipActivitateForma::giveUp() {
     QDialog::reject();
 }
 
-void TTipActivitateForma::reject() { giveUp(); }
+void TTipActivitateForma::reject() {
+    giveUp();
+}

@@ -53,12 +53,21 @@ private slots:
         QTest::addColumn<QString>("archived");
         QTest::addColumn<QString>("expected");
         const QString all = ActivityCodes::sequence();
-        QTest::newRow("nothing held") << "" << "" << "0";
-        QTest::newRow("a gap is filled") << "0134" << "" << "2";
-        QTest::newRow("archived codes are passed over") << "012" << "345" << "6";
-        QTest::newRow("no Q after P") << all.left(26) << "" << "R";
-        QTest::newRow("an archived code when nothing else is left") << QString(all).remove('7') << "7" << "7";
-        QTest::newRow("every code held") << all << "" << "";
+        QTest::newRow("nothing held") << ""
+                                      << ""
+                                      << "0";
+        QTest::newRow("a gap is filled") << "0134"
+                                         << ""
+                                         << "2";
+        QTest::newRow("archived codes are passed over") << "012"
+                                                        << "345"
+                                                        << "6";
+        QTest::newRow("no Q after P") << all.left(26) << ""
+                                      << "R";
+        QTest::newRow("an archived code when nothing else is left") << QString(all).remove('7') << "7"
+                                                                    << "7";
+        QTest::newRow("every code held") << all << ""
+                                         << "";
     }
     void firstFreeCode() {
         QFETCH(QString, held);
@@ -98,8 +107,10 @@ private slots:
     void codesStayWithTheirActivityTypes_data() {
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("an archived code is not given again") << "CATEGORIA B" << "F";
-        QTest::newRow("a code no examination used is") << "CATEGORIA CE" << "4";
+        QTest::newRow("an archived code is not given again") << "CATEGORIA B"
+                                                             << "F";
+        QTest::newRow("a code no examination used is") << "CATEGORIA CE"
+                                                       << "4";
     }
     void codesStayWithTheirActivityTypes() {
         QFETCH(QString, deleted);

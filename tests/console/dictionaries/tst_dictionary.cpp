@@ -133,12 +133,11 @@ private slots:
         QTest::newRow("contains") << "PERMIS" << false << QStringList{"OBTINERE PERMIS", "REDOBANDIRE PERMIS"};
         QTest::newRow("begins with, nothing") << "PERMIS" << true << QStringList{};
         QTest::newRow("begins with") << "RE" << true << QStringList{"REDOBANDIRE PERMIS"};
-        QTest::newRow("contains, in name order")
-            << "RE" << false
-            << QStringList{"ANGAJARE", "LA CEREREA FIRMEI", "OBTINERE PERMIS", "REDOBANDIRE PERMIS",
-                           "SCHIMBARE FUNCTIE"};
-        QTest::newRow("letter case as the engine compares") << "permis" << false
-                                                            << QStringList{"OBTINERE PERMIS", "REDOBANDIRE PERMIS"};
+        QTest::newRow("contains, in name order") << "RE" << false
+                                                 << QStringList{"ANGAJARE", "LA CEREREA FIRMEI", "OBTINERE PERMIS",
+                                                                "REDOBANDIRE PERMIS", "SCHIMBARE FUNCTIE"};
+        QTest::newRow("letter case as the engine compares")
+            << "permis" << false << QStringList{"OBTINERE PERMIS", "REDOBANDIRE PERMIS"};
     }
     void search() {
         QFETCH(QString, fragment);
@@ -255,10 +254,14 @@ private slots:
     void statusBarShowsLongHint_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("post") << "navPost" << "Scrie in tabel";
-        QTest::newRow("cancel") << "navCancel" << "Anuleaza inainte de a scrie in tabel";
-        QTest::newRow("edit box") << "nameEdit" << "Casuta de editare";
-        QTest::newRow("check box") << "beginsWithBox" << "Daca este bifat cautarea este dupa text la inceput";
+        QTest::newRow("post") << "navPost"
+                              << "Scrie in tabel";
+        QTest::newRow("cancel") << "navCancel"
+                                << "Anuleaza inainte de a scrie in tabel";
+        QTest::newRow("edit box") << "nameEdit"
+                                  << "Casuta de editare";
+        QTest::newRow("check box") << "beginsWithBox"
+                                   << "Daca este bifat cautarea este dupa text la inceput";
         QTest::newRow("search box") << "searchEdit"
                                     << "Scrieti un fragment de cuvant; sunt afisate inregistrarile care contin acel "
                                        "fragment ";

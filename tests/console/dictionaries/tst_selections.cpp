@@ -25,10 +25,16 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("picked");
         QTest::addColumn<int>("nrCrt");
-        QTest::newRow("societies") << 1 << "NOMENCLATORUL DE SOCIETATI" << "LocMunca.db" << "SC AUTOTRANS SA" << 3;
+        QTest::newRow("societies") << 1 << "NOMENCLATORUL DE SOCIETATI"
+                                   << "LocMunca.db"
+                                   << "SC AUTOTRANS SA" << 3;
         // Mode 2 keeps the caption the dialog had.
-        QTest::newRow("reasons") << 2 << "NOMENCLATORUL DE FUNCTII" << "MotivExamen.db" << "REEXAMINARE" << 3;
-        QTest::newRow("functions") << 3 << "NOMENCLATORUL DE FUNCTII" << "Functii.db" << "MECANIC AUTO" << 4;
+        QTest::newRow("reasons") << 2 << "NOMENCLATORUL DE FUNCTII"
+                                 << "MotivExamen.db"
+                                 << "REEXAMINARE" << 3;
+        QTest::newRow("functions") << 3 << "NOMENCLATORUL DE FUNCTII"
+                                   << "Functii.db"
+                                   << "MECANIC AUTO" << 4;
     }
     void eachModeItsDictionary() {
         QFETCH(int, mode);
