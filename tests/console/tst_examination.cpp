@@ -1,6 +1,10 @@
 #include "battery/ExaminationWriter.h"
 #include "battery/PanelProbe.h"
 #include "battery/TAlbatrossForma.h"
+#include "dictionaries/DictionaryPanel.h"
+#include "dictionaries/TMotivExForma.h"
+#include "dictionaries/TTipActivitateForma.h"
+#include "shell/Console.h"
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
 #include "support/TestDataDir.h"
@@ -8,9 +12,15 @@
 #include "ui/RecordingMessages.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 // From the hand-off to the archive rows: SerieSoferi.db, the test buttons and the final write.
 class TestExamination : public QObject {
@@ -76,6 +86,25 @@ class TestExamination : public QObject {
         f.write(QStringLiteral("#!/bin/sh\nsqlite3 SerieSoferi.db \"UPDATE SerieSoferi SET %1='D'\"\n").arg(field).toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    template <typename T = QWidget> static T* child(QWidget* root, const char* name) {
+        T* w = root->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    static void doubleClickRow(DictionaryPanel* panel, const QString& text) {
+        QTableView* grid = panel->grid();
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            if (grid->model()->index(r, 0).data().toString() != text)
+                continue;
+            const QPoint at = grid->visualRect(grid->model()->index(r, 0)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            return;
+        }
+        qFatal("no row %s", qPrintable(text));
     }
 
 private slots:
@@ -219,6 +248,93 @@ private slots:
         QCOMPARE(ExaminationWriter::writeArchive(dir_->path(), e, reasons(1)),
                  ExaminationWriter::WriteResult::HandOffDamaged);
         QCOMPARE(rows("PilotSoferi.db"), 0);
+    }
+
+    // The whole road of one examination through the screens: identification, subject, reasons and activity types in
+    // their dialogs, the hand-off, one test program, and the archive rows.
+    void oneExaminationFromIdentificationToTheArchive() {
+        dir_ = std::make_unique<TestDataDir>(TestDataDir::Content::Demo);
+        QDir::setCurrent(dir_->path());
+        installTestProgram("Plover", "Test5");
+        Console console;
+        TAlbatrossForma* battery = console.albatrossForma();
+        battery->showScreen();
+        const auto click = [battery](const char* name) { QTest::mouseClick(child<QPushButton>(battery, name), Qt::LeftButton); };
+        const auto type = [battery](const char* name, const QString& text) {
+            child<QLineEdit>(battery, name)->clear();
+            QTest::keyClicks(child<QLineEdit>(battery, name), text);
+        };
+
+        click("ButonExaminare");
+        type("EditNrCrtP", "1");
+        click("ButonValideazaNrCrt");
+        type("EditParolaPsiholog", "demo");
+        click("ButonValideazaParola");
+        click("ButonContinuaArhiva");
+        type("EditCNP", "1991231000000");
+        click("ButonValideazaCNP");
+        type("EditNumePrenumeSubiect", "SUBIECT NOU");
+        type("EditBeneficiar", "PERSOANA FIZICA");
+        type("EditNrRegistru", "501");
+        type("EditFunctia", "SOFER");
+        child<QRadioButton>(battery, "Studii3")->click();
+        child<QComboBox>(battery, "EditDomiciliu")->setCurrentText("Urban");
+        click("ValideazaDatePersonale");
+        QVERIFY(child(battery, "PanelMotiv")->isVisible());
+        QVERIFY(!child<QPushButton>(battery, "ButonContinuaMotiv")->isEnabled());
+
+        // The reasons dialog: one reason, then its activity types in their own dialog.
+        TMotivExForma* reasons = console.motivExForma();
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            ran = true;
+            doubleClickRow(reasons->panel(), "ANGAJARE");
+            TTipActivitateForma* types = reasons->tipActivitateForma();
+            QTimer::singleShot(0, this, [&, types] {
+                doubleClickRow(types->panel(), "CATEGORIA B");
+                doubleClickRow(types->panel(), "TAXIMETRIST");
+                QTRY_VERIFY(child<QPushButton>(types, "finishButton")->isEnabled());
+                QTest::mouseClick(child<QPushButton>(types, "finishButton"), Qt::LeftButton);
+            });
+            auto* chosen = child<QListWidget>(reasons, "ListaMotive");
+            const QPoint at = chosen->visualItemRect(chosen->item(0)).center();
+            QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY(child<QPushButton>(reasons, "selectedButton")->isEnabled());
+            QTest::mouseClick(child<QPushButton>(reasons, "selectedButton"), Qt::LeftButton);
+        });
+        click("ButonMotivEx");
+        QVERIFY(ran);
+        QCOMPARE(child<QListWidget>(battery, "ListaMotive")->count(), 1);
+        QTRY_VERIFY(child<QPushButton>(battery, "ButonContinuaMotiv")->isEnabled());
+        click("ButonContinuaMotiv");
+
+        QVERIFY(child(battery, "PanelTestare")->isVisible());
+        QVERIFY(!child<QPushButton>(battery, "ButonManual")->isEnabled());
+        click("ButonAutomat");
+        QVERIFY(!child<QPushButton>(battery, "ButonTerminare")->isEnabled());
+        click("R8");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                Table t(dir_->path(), "SerieSoferi.db");
+                t.open();
+                return t.asString("Test5") == "D";
+            }(),
+            10000);
+        click("ButonTerminareTestare");
+        QVERIFY(child<QPushButton>(battery, "ButonTerminare")->isEnabled());
+        QVERIFY(child<QPushButton>(battery, "R8")->isEnabled());
+
+        Table p(dir_->path(), "PilotSoferi.db");
+        p.open();
+        QVERIFY(p.locate(Layouts::ArchiveKey, {"1991231000000", clock_.today()}));
+        QCOMPARE(p.asString("NumePrenume"), QStringLiteral("SUBIECT NOU"));
+        QCOMPARE(p.asString("Motivul1"), QStringLiteral("ANGAJARE"));
+        QCOMPARE(p.asString("TipActivitate"), QStringLiteral("1C")); // CATEGORIA B, TAXIMETRIST
+        QCOMPARE(p.asString("CodPsihologi"), QStringLiteral("PS0101"));
+        QCOMPARE(p.asString("NivelStudii"), QStringLiteral("liceale"));
+        QCOMPARE(flags("1991231000000", clock_.today()).value(4), QStringLiteral("D"));
+        QVERIFY(messages_.isEmpty());
     }
 
     void testButtonsStartProgramsOnce() {

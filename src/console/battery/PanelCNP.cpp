@@ -101,6 +101,24 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
         studiesLayout->addWidget(r);
     }
 
+    // The dictionaries of societies and functions stay closed on this panel: their buttons exist, hidden.
+    const auto dictionaryButton = [this](const char* name, const char* hint, int mode, QLineEdit* box) {
+        auto* b = BatteryStyle::button(QStringLiteral("..."), QString::fromLatin1(name), personalData_);
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setFixedWidth(40);
+        b->hide();
+        connect(b, &QPushButton::clicked, this, [this, mode, box] {
+            if (!openSelections_)
+                return;
+            if (const std::optional<QString> name = openSelections_(mode))
+                box->setText(*name);
+        });
+        return b;
+    };
+    grid->addWidget(dictionaryButton("ButonSocietati", "Deschide nomenclatorul de societati", 1, editBeneficiary_), 1,
+                    2);
+    grid->addWidget(dictionaryButton("ButonFunctii", "Deschide nomenclatorul de functii", 3, editFunction_), 3, 2);
+
     int row = 0;
     for (auto [label, widget] : std::initializer_list<std::pair<const char*, QWidget*>>{
              {"NUME PRENUME", editName_},
@@ -123,7 +141,7 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     examinations_->setSelectionBehavior(QAbstractItemView::SelectRows);
     examinations_->setToolTip(QStringLiteral("Dublu click pe o data arata testele examinarii"));
     examinations_->setFixedWidth(160);
-    grid->addWidget(examinations_, 0, 2, row + 1, 1);
+    grid->addWidget(examinations_, 0, 3, row + 1, 1);
 
     memoTests_ = new QPlainTextEdit(personalData_);
     memoTests_->setObjectName(QStringLiteral("MemoTeste"));
@@ -133,7 +151,7 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     keep.setRetainSizeWhenHidden(true); // the form does not jump when the tests box comes and goes
     memoTests_->setSizePolicy(keep);
     memoTests_->viewport()->installEventFilter(new HideOnPress(memoTests_->viewport()));
-    grid->addWidget(memoTests_, 0, 3, row + 1, 1);
+    grid->addWidget(memoTests_, 0, 4, row + 1, 1);
 
     validatePersonal_ = BatteryStyle::button(QStringLiteral("Valideaza date personale"),
                                              QStringLiteral("ValideazaDatePersonale"), personalData_);

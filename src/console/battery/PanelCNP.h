@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QFrame>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -28,6 +30,8 @@ public:
     void start(const QString& code);
     void clearCode();
     static const QStringList& studyLevels();
+    // The selections dialog for a mode (1 societies, 3 functions): the picked name, or nothing.
+    void setSelectionsDialog(std::function<std::optional<QString>(int mode)> open) { openSelections_ = std::move(open); }
 
 signals:
     void validated();
@@ -45,6 +49,7 @@ private:
 
     ExamenCurent& exam_;
     QStringList manualNames_;
+    std::function<std::optional<QString>(int)> openSelections_;
     std::vector<QDate> examDates_;
     QLineEdit* editCnp_;
     QPushButton* validateCnp_;

@@ -331,3 +331,9 @@ void TAlbatrossForma::finishTesting() {
     // "LISTARE" shows the listing of this examination once the listing window is part of the console.
     emit examinationWritten();
 }
+
+void TAlbatrossForma::setReasonsDialog(std::function<void()> open) { panelMotiv_->setReasonsDialog(std::move(open)); }
+
+void TAlbatrossForma::setSelectionsDialog(std::function<std::optional<QString>(int, ExamenCurent&)> open) {
+    panelCnp_->setSelectionsDialog([this, open = std::move(open)](int mode) { return open(mode, exam_); });
+}

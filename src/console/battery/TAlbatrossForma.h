@@ -5,6 +5,8 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class ColorButton;
 class PanelCodPsiholog;
@@ -27,8 +29,11 @@ public:
     void showScreen();
     const ExamenCurent& examenCurent() const { return exam_; }
     const QStringList& denumiriManuale() const { return manualNames_; }
-    const QStringList& coduriActivitati() const { return activityCodes_; }
-    const ReasonSelection& reasonSelection() const { return selection_; }
+    ReasonSelection& reasonSelection() { return selection_; }
+    QStringList& coduriActivitati() { return activityCodes_; }
+    // The dictionary dialogs the screen opens, made once by the program.
+    void setReasonsDialog(std::function<void()> open);
+    void setSelectionsDialog(std::function<std::optional<QString>(int mode, ExamenCurent& exam)> open);
 
 signals:
     void closed();

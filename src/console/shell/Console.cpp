@@ -4,11 +4,26 @@
 #include "TPrimaForma.h"
 #include "TProgramForma.h"
 #include "battery/TAlbatrossForma.h"
+#include "dictionaries/TAvizForma.h"
+#include "dictionaries/TMotivExForma.h"
+#include "dictionaries/TSelectiiForma.h"
 #include "ui/FullScreen.h"
 
 Console::Console()
     : prima_(std::make_unique<TPrimaForma>()), albatross_(std::make_unique<TAlbatrossForma>()),
-      aDoua_(std::make_unique<TADouaForma>()), program_(std::make_unique<TProgramForma>()) {
+      aDoua_(std::make_unique<TADouaForma>()), program_(std::make_unique<TProgramForma>()),
+      selectii_(std::make_unique<TSelectiiForma>()),
+      motivEx_(std::make_unique<TMotivExForma>(albatross_->reasonSelection(), albatross_->coduriActivitati())),
+      aviz_(std::make_unique<TAvizForma>()) {
+    albatross_->setReasonsDialog([this] { motivEx_->exec(); });
+    albatross_->setSelectionsDialog([this](int mode, ExamenCurent& exam) -> std::optional<QString> {
+        selectii_->setModSelectie(mode);
+        selectii_->exec();
+        selectii_->applyTo(exam);
+        if (const auto picked = selectii_->choice())
+            return picked->name;
+        return std::nullopt;
+    });
     connect(prima_.get(), &TPrimaForma::enterPressed, this, [this] {
         FullScreen::showMaximized(aDoua_.get());
         aDoua_->setFocus();

@@ -7,6 +7,9 @@ class TPrimaForma;
 class TAlbatrossForma;
 class TADouaForma;
 class TProgramForma;
+class TSelectiiForma;
+class TMotivExForma;
+class TAvizForma;
 
 // The console's windows, created once at start in their order and kept for the whole run, and the way the screens
 // lead from one to the next.
@@ -23,6 +26,9 @@ public:
     TAlbatrossForma* albatrossForma() const { return albatross_.get(); }
     TADouaForma* aDouaForma() const { return aDoua_.get(); }
     TProgramForma* programForma() const { return program_.get(); }
+    TSelectiiForma* selectiiForma() const { return selectii_.get(); }
+    TMotivExForma* motivExForma() const { return motivEx_.get(); }
+    TAvizForma* avizForma() const { return aviz_.get(); }
 
 signals:
     void quitRequested();
@@ -32,4 +38,7 @@ private:
     std::unique_ptr<TAlbatrossForma> albatross_;
     std::unique_ptr<TADouaForma> aDoua_;
     std::unique_ptr<TProgramForma> program_;
+    std::unique_ptr<TSelectiiForma> selectii_;
+    std::unique_ptr<TMotivExForma> motivEx_; // makes the activity types dialog with it
+    std::unique_ptr<TAvizForma> aviz_;
 };
