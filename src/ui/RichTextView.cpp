@@ -9,22 +9,19 @@
 namespace {
 
 // Text files have no NUL bytes in their first pages; anything with them is some other kind of file.
-bool looksBinary(const QByteArray& data)
-{
+bool looksBinary(const QByteArray& data) {
     return data.left(4096).contains('\0');
 }
 
 } // namespace
 
-RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
-{
+RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-bool RichTextView::loadFile(const QString& fileName)
-{
+bool RichTextView::loadFile(const QString& fileName) {
     error_.clear();
     RtfReader reader;
     QFile file(fileName);
@@ -59,8 +56,7 @@ bool RichTextView::loadFile(const QString& fileName)
     return true;
 }
 
-bool RichTextView::saveFile(const QString& fileName)
-{
+bool RichTextView::saveFile(const QString& fileName) {
     error_.clear();
     RtfWriter writer;
     if (!writer.writeFile(document(), fileName)) {

@@ -23,10 +23,10 @@ struct RtfParagraph {
 };
 
 struct RtfCellDef {
-    int right = 0; // right edge in twips from the page margin
-    bool mergedWithPrevious = false; // \clmrg
+    int right = 0;                    // right edge in twips from the page margin
+    bool mergedWithPrevious = false;  // \clmrg
     bool startsVerticalMerge = false; // \clvmgf
-    bool mergedWithAbove = false; // \clvmrg
+    bool mergedWithAbove = false;     // \clvmrg
     bool hasBorder = false;
     int borderWidth = 0; // twips
     QColor borderColor;

@@ -13,6 +13,13 @@ namespace {
 constexpr int kDefaultCellWidth = 1440;
 // Edges closer than a pixel are the same edge written with different rounding by different rows.
 constexpr int kEdgeTolerance = RtfUnits::kTwipsPerPixel;
+// Far wider than any page; keeps every edge the writer makes of a table well inside what the reader accepts.
+constexpr int kMaxTableWidth = 1 << 19;
+// For the height estimate: a view narrower than this shows nothing useful anyway; a glyph is on average at most
+// this many ems wide, and a line this many ems high.
+constexpr qreal kNarrowestView = 200;
+constexpr qreal kGlyphWidthEm = 0.6;
+constexpr qreal kLineHeightEm = 1.3;
 
 struct RowCell {
     int left;
@@ -30,8 +37,26 @@ struct PlacedCell {
     const QList<RtfParagraph>* paragraphs;
 };
 
-int nearestEdge(const QList<int>& edges, int x)
-{
+// How tall a paragraph can get when laid out in this width. Text too big for its column breaks into one
+// character per line, which is what makes a small file tall.
+qreal estimatedHeight(const RtfParagraph& paragraph, qreal width) {
+    const auto pixelSize = [](const QTextCharFormat& format) { return format.fontPointSize() * 96 / 72; };
+    width -= paragraph.blockFormat.leftMargin() + paragraph.blockFormat.rightMargin();
+    qreal height = paragraph.blockFormat.topMargin() + paragraph.blockFormat.bottomMargin() +
+                   kLineHeightEm * pixelSize(paragraph.markFormat);
+    for (const RtfRun& run : paragraph.runs) {
+        if (run.format.isImageFormat()) {
+            height += run.format.toImageFormat().height();
+            continue;
+        }
+        const qreal size = pixelSize(run.format);
+        const qreal perLine = std::max<qreal>(1, std::floor(width / (kGlyphWidthEm * size)));
+        height += std::ceil(run.text.size() / perLine) * kLineHeightEm * size;
+    }
+    return height;
+}
+
+int nearestEdge(const QList<int>& edges, int x) {
     const auto it = std::lower_bound(edges.begin(), edges.end(), x);
     if (it == edges.end())
         return int(edges.size()) - 1;
@@ -43,37 +68,48 @@ int nearestEdge(const QList<int>& edges, int x)
 
 } // namespace
 
-RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument* document, int maxColumns, qint64 maxTableCells)
-    : cursor_(document), maxColumns_(std::max(1, maxColumns)), maxTableCells_(std::max<qint64>(1, maxTableCells))
-{
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument* document, int maxColumns, qint64 maxTableCells,
+                                       qreal maxLayoutHeight)
+    : cursor_(document), maxColumns_(std::max(1, maxColumns)), maxTableCells_(std::max<qint64>(1, maxTableCells)),
+      maxLayoutHeight_(maxLayoutHeight) {}
+
+bool RtfDocumentBuilder::fitsLayout(qreal height) {
+    if (layoutExceeded_ || layoutHeight_ + height > maxLayoutHeight_) {
+        layoutExceeded_ = true;
+        return false;
+    }
+    layoutHeight_ += height;
+    return true;
 }
 
-void RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph)
-{
+void RtfDocumentBuilder::addParagraph(const RtfParagraph& paragraph) {
     flushTable();
+    if (!fitsLayout(estimatedHeight(paragraph, kNarrowestView)))
+        return;
     insertParagraph(cursor_, paragraph, freshBlock_);
     freshBlock_ = false;
 }
 
-void RtfDocumentBuilder::addRow(const RtfRow& row)
-{
+void RtfDocumentBuilder::addRow(const RtfRow& row) {
     if (!row.cells.isEmpty())
         rows_.append(row);
 }
 
-void RtfDocumentBuilder::finish()
-{
+void RtfDocumentBuilder::finish() {
     flushTable();
 }
 
-void RtfDocumentBuilder::insertParagraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool reuseBlock)
-{
+void RtfDocumentBuilder::insertParagraph(QTextCursor& cursor, const RtfParagraph& paragraph, bool reuseBlock) {
     if (reuseBlock) {
         cursor.setBlockFormat(paragraph.blockFormat);
         cursor.setBlockCharFormat(paragraph.markFormat);
     } else {
         cursor.insertBlock(paragraph.blockFormat, paragraph.markFormat);
     }
+    insertRuns(cursor, paragraph);
+}
+
+void RtfDocumentBuilder::insertRuns(QTextCursor& cursor, const RtfParagraph& paragraph) {
     for (const RtfRun& run : paragraph.runs) {
         if (run.format.isImageFormat())
             cursor.insertImage(run.format.toImageFormat());
@@ -82,8 +118,7 @@ void RtfDocumentBuilder::insertParagraph(QTextCursor& cursor, const RtfParagraph
     }
 }
 
-void RtfDocumentBuilder::flushTable()
-{
+void RtfDocumentBuilder::flushTable() {
     if (rows_.isEmpty())
         return;
     const QList<RtfRow> rows = std::move(rows_);
@@ -121,8 +156,8 @@ void RtfDocumentBuilder::flushTable()
             edges.append(e);
     }
     int columns = int(edges.size()) - 1;
-    // Rows too unlike each other to share columns fall back to one column per cell.
-    const bool byEdges = columns >= 1 && columns <= maxColumns_;
+    // Rows too unlike each other to share columns, or absurdly wide, fall back to one column per cell.
+    const bool byEdges = columns >= 1 && columns <= maxColumns_ && edges.back() - edges.front() <= kMaxTableWidth;
     if (!byEdges) {
         columns = 1;
         for (const QList<RowCell>& cells : grid)
@@ -135,6 +170,10 @@ void RtfDocumentBuilder::flushTable()
         rowCount = int(std::max<qint64>(1, maxTableCells_ / columns));
         tableTruncated_ = true;
     }
+    // Column widths as the layout will have them; columns without a fixed width share a narrow view.
+    QList<qreal> columnWidths;
+    for (int c = 0; c < columns; ++c)
+        columnWidths.append(byEdges ? RtfUnits::twipsToPixels(edges[c + 1] - edges[c]) : kNarrowestView / columns);
 
     QList<PlacedCell> placed;
     QHash<int, qsizetype> openMerges; // first column -> the placed cell a vertical merge started in
@@ -164,11 +203,36 @@ void RtfDocumentBuilder::flushTable()
         openMerges = stillOpen;
     }
 
+    // A row is as tall as its tallest cell; rows past the height limit are left out.
+    QList<qreal> rowHeights(rowCount, 0);
+    for (const PlacedCell& cell : placed) {
+        qreal width = 0;
+        for (int c = cell.column; c < cell.column + cell.columnSpan; ++c)
+            width += columnWidths[c];
+        qreal height = 0;
+        for (const RtfParagraph& paragraph : *cell.paragraphs)
+            height += estimatedHeight(paragraph, width);
+        rowHeights[cell.row] = std::max(rowHeights[cell.row], height);
+    }
+    int keptRows = 0;
+    while (keptRows < rowCount && fitsLayout(rowHeights[keptRows]))
+        ++keptRows;
+    if (keptRows == 0)
+        return;
+    if (keptRows < rowCount) {
+        rowCount = keptRows;
+        placed.removeIf([&](const PlacedCell& cell) { return cell.row >= rowCount; });
+        for (PlacedCell& cell : placed)
+            cell.rowSpan = std::min(cell.rowSpan, rowCount - cell.row);
+    }
+
     QTextTableFormat tableFormat;
     tableFormat.setCellSpacing(0);
     tableFormat.setCellPadding(0);
     tableFormat.setBorderCollapse(true);
-    tableFormat.setAlignment(rows.first().def.alignment);
+    // Left is Qt's default for tables; leaving it unset keeps documents made in Qt and read from RTF alike.
+    if (rows.first().def.alignment != Qt::AlignLeft)
+        tableFormat.setAlignment(rows.first().def.alignment);
     // Qt draws one border for the whole table: the widest any cell asks for.
     bool anyBorder = false;
     int borderWidth = 0;
@@ -204,11 +268,26 @@ void RtfDocumentBuilder::flushTable()
         QTextTableCell tableCell = table->cellAt(cell.row, cell.column);
         if (!tableCell.isValid())
             continue;
-        if (!cell.def->format.properties().isEmpty())
-            tableCell.setFormat(cell.def->format);
+        // A cell's format is also the character format of its first paragraph's mark: setting that mark through
+        // a cursor would drop the cell's spans, so the mark's properties go into the cell format instead.
+        QTextCharFormat format = tableCell.format();
+        if (!cell.paragraphs->isEmpty()) {
+            QTextCharFormat mark = cell.paragraphs->first().markFormat;
+            mark.clearProperty(QTextFormat::BackgroundBrush);
+            format.merge(mark);
+        }
+        format.merge(cell.def->format);
+        tableCell.setFormat(format);
         QTextCursor cellCursor = tableCell.firstCursorPosition();
-        for (qsizetype i = 0; i < cell.paragraphs->size(); ++i)
-            insertParagraph(cellCursor, cell.paragraphs->at(i), i == 0);
+        for (qsizetype i = 0; i < cell.paragraphs->size(); ++i) {
+            const RtfParagraph& paragraph = cell.paragraphs->at(i);
+            if (i == 0) {
+                cellCursor.setBlockFormat(paragraph.blockFormat);
+                insertRuns(cellCursor, paragraph);
+            } else {
+                insertParagraph(cellCursor, paragraph, false);
+            }
+        }
     }
     cursor_.setPosition(table->lastPosition() + 1);
     freshBlock_ = true;

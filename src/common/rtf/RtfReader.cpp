@@ -2,6 +2,7 @@
 
 #include "RtfContent.h"
 #include "RtfDocumentBuilder.h"
+#include "RtfKeyword.h"
 #include "RtfTokenizer.h"
 #include "RtfUnits.h"
 #include "SingleByteCodePage.h"
@@ -15,8 +16,7 @@
 #include <QTextOption>
 #include <QUrl>
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,94 +29,6 @@ constexpr int kMaxHalfPoints = 3276; // 1638 pt, the largest size Word takes
 constexpr int kDefaultHalfPoints = 24;
 constexpr int kMaxUnicodeSkip = 16;
 constexpr qreal kMaxImagePixelsWide = 20000;
-
-enum class Kw {
-    Unknown,
-    // document
-    Ansicpg, Deff, Uc, U, Bin,
-    // destinations
-    Fonttbl, Colortbl, Pict, Passthrough, Skip, Upr, Ud,
-    // font and colour tables
-    F, Fcharset, Red, Green, Blue,
-    // pictures
-    Pngblip, Jpegblip, OtherBlip, Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley,
-    // character formatting
-    Plain, B, I, Ul, Ulnone, Uld, Uldash, Uldashd, Uldashdd, Ulwave, Strike, Fs, Cf, Cb, Super, Sub, Nosupersub,
-    Caps, Scaps, V,
-    // paragraph formatting
-    Pard, Ql, Qc, Qr, Qj, Fi, Li, Ri, Sb, Sa, Sl, Slmult, Pagebb, Intbl, Itap, Tx, Tqr, Tqc, Tqdec,
-    // special characters
-    Par, Sect, Line, Tab, Page, Cell, Row, Nestcell, Nestrow, Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote,
-    Rdblquote, Emspace, Enspace, Qmspace, Zwj, Zwnj,
-    // tables
-    Trowd, Trleft, Trql, Trqc, Trqr, Cellx, Clmgf, Clmrg, Clvmgf, Clvmrg, Clbrdr, ParaBorder, BorderOn, BorderOff,
-    Brdrw, Brdrcf, Clpadl, Clpadt, Clpadr, Clpadb, Clcbpat, Clvertalt, Clvertalc, Clvertalb,
-};
-
-Kw keyword(QByteArrayView word)
-{
-    static const std::unordered_map<std::string_view, Kw> table = [] {
-        std::unordered_map<std::string_view, Kw> t = {
-            {"ansicpg", Kw::Ansicpg}, {"deff", Kw::Deff}, {"uc", Kw::Uc}, {"u", Kw::U}, {"bin", Kw::Bin},
-            {"fonttbl", Kw::Fonttbl}, {"colortbl", Kw::Colortbl}, {"pict", Kw::Pict}, {"upr", Kw::Upr},
-            {"ud", Kw::Ud}, {"f", Kw::F}, {"fcharset", Kw::Fcharset}, {"red", Kw::Red}, {"green", Kw::Green},
-            {"blue", Kw::Blue}, {"pngblip", Kw::Pngblip}, {"jpegblip", Kw::Jpegblip}, {"picw", Kw::Picw},
-            {"pich", Kw::Pich}, {"picwgoal", Kw::Picwgoal}, {"pichgoal", Kw::Pichgoal},
-            {"picscalex", Kw::Picscalex}, {"picscaley", Kw::Picscaley}, {"plain", Kw::Plain}, {"b", Kw::B},
-            {"i", Kw::I}, {"ul", Kw::Ul}, {"ulnone", Kw::Ulnone}, {"uld", Kw::Uld}, {"uldash", Kw::Uldash},
-            {"uldashd", Kw::Uldashd}, {"uldashdd", Kw::Uldashdd}, {"ulwave", Kw::Ulwave}, {"uldb", Kw::Ul},
-            {"ulth", Kw::Ul}, {"ulw", Kw::Ul}, {"strike", Kw::Strike}, {"striked", Kw::Strike}, {"fs", Kw::Fs},
-            {"cf", Kw::Cf}, {"cb", Kw::Cb}, {"highlight", Kw::Cb}, {"chcbpat", Kw::Cb}, {"super", Kw::Super},
-            {"sub", Kw::Sub}, {"nosupersub", Kw::Nosupersub}, {"caps", Kw::Caps}, {"scaps", Kw::Scaps},
-            {"v", Kw::V}, {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj},
-            {"qd", Kw::Qj}, {"fi", Kw::Fi}, {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri}, {"rin", Kw::Ri},
-            {"sb", Kw::Sb}, {"sa", Kw::Sa}, {"sl", Kw::Sl}, {"slmult", Kw::Slmult}, {"pagebb", Kw::Pagebb},
-            {"intbl", Kw::Intbl}, {"itap", Kw::Itap}, {"tx", Kw::Tx}, {"tqr", Kw::Tqr}, {"tqc", Kw::Tqc},
-            {"tqdec", Kw::Tqdec}, {"par", Kw::Par}, {"sect", Kw::Sect}, {"line", Kw::Line}, {"tab", Kw::Tab},
-            {"page", Kw::Page}, {"cell", Kw::Cell}, {"row", Kw::Row}, {"nestcell", Kw::Nestcell},
-            {"nestrow", Kw::Nestrow}, {"emdash", Kw::Emdash}, {"endash", Kw::Endash}, {"bullet", Kw::Bullet},
-            {"lquote", Kw::Lquote}, {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote},
-            {"rdblquote", Kw::Rdblquote}, {"emspace", Kw::Emspace}, {"enspace", Kw::Enspace},
-            {"qmspace", Kw::Qmspace}, {"zwj", Kw::Zwj}, {"zwnj", Kw::Zwnj}, {"trowd", Kw::Trowd},
-            {"trleft", Kw::Trleft}, {"trql", Kw::Trql}, {"trqc", Kw::Trqc}, {"trqr", Kw::Trqr},
-            {"cellx", Kw::Cellx}, {"clmgf", Kw::Clmgf}, {"clmrg", Kw::Clmrg}, {"clvmgf", Kw::Clvmgf},
-            {"clvmrg", Kw::Clvmrg}, {"clbrdrt", Kw::Clbrdr}, {"clbrdrl", Kw::Clbrdr}, {"clbrdrb", Kw::Clbrdr},
-            {"clbrdrr", Kw::Clbrdr}, {"brdrt", Kw::ParaBorder}, {"brdrl", Kw::ParaBorder},
-            {"brdrb", Kw::ParaBorder}, {"brdrr", Kw::ParaBorder}, {"box", Kw::ParaBorder},
-            {"brdrbtw", Kw::ParaBorder}, {"brdrbar", Kw::ParaBorder}, {"brdrnone", Kw::BorderOff},
-            {"brdrnil", Kw::BorderOff}, {"brdrtbl", Kw::BorderOff}, {"brdrw", Kw::Brdrw}, {"brdrcf", Kw::Brdrcf},
-            {"clpadl", Kw::Clpadl}, {"clpadt", Kw::Clpadt}, {"clpadr", Kw::Clpadr}, {"clpadb", Kw::Clpadb},
-            {"clcbpat", Kw::Clcbpat}, {"clvertalt", Kw::Clvertalt}, {"clvertalc", Kw::Clvertalc},
-            {"clvertalb", Kw::Clvertalb},
-        };
-        for (const char* w : {"emfblip", "wmetafile", "macpict", "dibitmap", "wbitmap", "pmmetafile"})
-            t.emplace(w, Kw::OtherBlip);
-        for (const char* w : {"brdrs", "brdrth", "brdrdb", "brdrdot", "brdrdash", "brdrsh", "brdrhair", "brdrdashsm",
-                              "brdrdashd", "brdrdashdd", "brdrtriple", "brdrinset", "brdroutset", "brdrwavy",
-                              "brdremboss", "brdrengrave", "brdrframe"})
-            t.emplace(w, Kw::BorderOn);
-        // Groups whose text is shown as if they were not there.
-        for (const char* w : {"shppict", "field", "fldrslt", "listtext", "pntext", "result"})
-            t.emplace(w, Kw::Passthrough);
-        // Destinations that are never shown: document data, page furniture, and what only Word understands.
-        for (const char* w :
-             {"info",      "stylesheet", "header",    "headerl",   "headerr",    "headerf",    "footer",
-              "footerl",   "footerr",    "footerf",   "footnote",  "fldinst",    "nonshppict", "object",
-              "objdata",   "xe",         "tc",        "txe",       "rxe",        "comment",    "private",
-              "annotation", "atnid",     "atnauthor", "atrfstart", "atrfend",    "ftnsep",     "ftnsepc",
-              "ftncn",     "aftnsep",    "aftnsepc",  "aftncn",    "bkmkstart",  "bkmkend",    "shpinst",
-              "shptxt",    "shprslt",    "do",        "pn",        "listtable",  "listoverridetable",
-              "revtbl",    "rsidtbl",    "filetbl",   "generator", "pgdsctbl",   "themedata",
-              "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "mmathPr", "userprops",
-              "docvar",    "template",   "fchars",    "lchars",    "pnseclvl",   "author",     "operator",
-              "title",     "subject",    "keywords",  "company",   "doccomm",    "falt",       "panose",
-              "fname",     "picprop",    "blipuid",   "nesttableprops", "sp",    "sn",         "sv"})
-            t.emplace(w, Kw::Skip);
-        return t;
-    }();
-    const auto it = table.find(std::string_view(word.data(), size_t(word.size())));
-    return it == table.end() ? Kw::Unknown : it->second;
-}
 
 enum class Destination { Text, FontTable, ColorTable, Picture, Skip, UnicodeFallback };
 
@@ -177,24 +89,32 @@ struct Picture {
     size_t depth = 0; // group depth of the \pict
 };
 
-int codePageOfCharset(int charset)
-{
+int codePageOfCharset(int charset) {
     switch (charset) {
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    default: return 0; // the document's code page
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return 0; // the document's code page
     }
 }
 
-bool isShowable(char16_t c)
-{
+bool isShowable(char16_t c) {
     if (c == u'\t' || c == QChar::LineSeparator)
         return true;
     if (c < 0x20 || (c >= 0x7F && c < 0xA0))
@@ -206,8 +126,7 @@ bool isShowable(char16_t c)
 }
 
 // \u escapes may leave half a surrogate pair; the text layout gets a replacement character instead.
-void repairSurrogates(QString& text)
-{
+void repairSurrogates(QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
@@ -222,15 +141,13 @@ class Parser {
 public:
     Parser(const RtfReader::Limits& limits, int defaultCodePage, QTextDocument* document)
         : limits_(limits), document_(document),
-          builder_(document, limits.maxTableColumns, limits.maxTableCells)
-    {
+          builder_(document, limits.maxTableColumns, limits.maxTableCells, limits.maxLayoutHeight) {
         documentPage_ = SingleByteCodePage::forNumber(defaultCodePage);
         if (!documentPage_)
             documentPage_ = &SingleByteCodePage::windows1250();
     }
 
-    QString parse(QByteArrayView data)
-    {
+    QString parse(QByteArrayView data) {
         RtfTokenizer tokenizer(data);
         tokenizer_ = &tokenizer;
         bool started = false;
@@ -273,14 +190,12 @@ private:
     GroupState& top() { return stack_.back(); }
     bool skipping() const { return stack_.empty() || stack_.back().dest == Destination::Skip; }
 
-    void fail(const QString& message)
-    {
+    void fail(const QString& message) {
         if (error_.isEmpty())
             error_ = message;
     }
 
-    void openGroup()
-    {
+    void openGroup() {
         unicodeSkipLeft_ = 0;
         ignorableNext_ = false;
         if (qsizetype(stack_.size()) + skippedDepth_ >= limits_.maxGroupDepth) {
@@ -294,8 +209,7 @@ private:
         stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
     }
 
-    void closeGroup()
-    {
+    void closeGroup() {
         unicodeSkipLeft_ = 0;
         ignorableNext_ = false;
         if (skippedDepth_ > 0) {
@@ -314,10 +228,9 @@ private:
             finishPicture();
     }
 
-    void controlWord(const RtfToken& token)
-    {
-        const Kw kw = keyword(token.word);
-        if (kw == Kw::Bin) {
+    void controlWord(const RtfToken& token) {
+        const RtfKeyword kw = rtfKeyword(token.word);
+        if (kw == RtfKeyword::Bin) {
             binary(token);
             return;
         }
@@ -329,7 +242,7 @@ private:
         }
         const bool ignorable = std::exchange(ignorableNext_, false);
         GroupState& group = top();
-        if (kw == Kw::Skip || (kw == Kw::Unknown && ignorable)) {
+        if (kw == RtfKeyword::Skip || (kw == RtfKeyword::Unknown && ignorable)) {
             group.dest = Destination::Skip;
             return;
         }
@@ -341,21 +254,21 @@ private:
             textWord(kw, has, p);
             break;
         case Destination::FontTable:
-            if (kw == Kw::F) {
+            if (kw == RtfKeyword::F) {
                 commitFont();
                 pendingFont_ = FontEntry{};
                 pendingFontIndex_ = p;
                 hasPendingFont_ = true;
-            } else if (kw == Kw::Fcharset) {
+            } else if (kw == RtfKeyword::Fcharset) {
                 pendingFont_.charset = p;
-            } else if (kw == Kw::U) {
+            } else if (kw == RtfKeyword::U) {
                 unicode(p);
             }
             break;
         case Destination::ColorTable:
-            if (kw == Kw::Red || kw == Kw::Green || kw == Kw::Blue) {
+            if (kw == RtfKeyword::Red || kw == RtfKeyword::Green || kw == RtfKeyword::Blue) {
                 const int v = std::clamp(p, 0, 255);
-                (kw == Kw::Red ? red_ : kw == Kw::Green ? green_ : blue_) = v;
+                (kw == RtfKeyword::Red ? red_ : kw == RtfKeyword::Green ? green_ : blue_) = v;
                 colorHasComponents_ = true;
             }
             break;
@@ -367,77 +280,164 @@ private:
         }
     }
 
-    void textWord(Kw kw, bool has, int p)
-    {
+    void textWord(RtfKeyword kw, bool has, int p) {
         GroupState& g = top();
         CharState& chr = g.chr;
         ParaState& para = g.para;
         const bool on = !has || p != 0;
         switch (kw) {
-        case Kw::Ansicpg:
+        case RtfKeyword::Ansicpg:
             if (const SingleByteCodePage* page = SingleByteCodePage::forNumber(p))
                 documentPage_ = page;
             break;
-        case Kw::Deff: defaultFont_ = p; break;
-        case Kw::Uc: g.unicodeSkip = std::clamp(p, 0, kMaxUnicodeSkip); break;
-        case Kw::U: unicode(p); break;
-        case Kw::Fonttbl: g.dest = Destination::FontTable; break;
-        case Kw::Colortbl:
+        case RtfKeyword::Deff:
+            defaultFont_ = p;
+            break;
+        case RtfKeyword::Uc:
+            g.unicodeSkip = std::clamp(p, 0, kMaxUnicodeSkip);
+            break;
+        case RtfKeyword::U:
+            unicode(p);
+            break;
+        case RtfKeyword::Fonttbl:
+            g.dest = Destination::FontTable;
+            break;
+        case RtfKeyword::Colortbl:
             g.dest = Destination::ColorTable;
             colors_.clear();
             formatValid_ = false;
             break;
-        case Kw::Pict:
+        case RtfKeyword::Pict:
             g.dest = Destination::Picture;
             picture_ = Picture{};
             picture_.kind = Picture::Other;
             picture_.depth = stack_.size();
             break;
-        case Kw::Upr: g.dest = Destination::UnicodeFallback; break;
-        case Kw::Ud: g.dest = Destination::Text; break;
-        case Kw::F: chr.font = std::max(p, 0); break;
-        case Kw::Plain: chr = CharState{}; break;
-        case Kw::B: chr.bold = on; break;
-        case Kw::I: chr.italic = on; break;
-        case Kw::Ul: chr.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline; break;
-        case Kw::Ulnone: chr.underline = QTextCharFormat::NoUnderline; break;
-        case Kw::Uld: chr.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline; break;
-        case Kw::Uldash: chr.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline; break;
-        case Kw::Uldashd: chr.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline; break;
-        case Kw::Uldashdd:
+        case RtfKeyword::Upr:
+            g.dest = Destination::UnicodeFallback;
+            break;
+        case RtfKeyword::Ud:
+            g.dest = Destination::Text;
+            break;
+        case RtfKeyword::F:
+            chr.font = std::max(p, 0);
+            break;
+        case RtfKeyword::Plain:
+            chr = CharState{};
+            break;
+        case RtfKeyword::B:
+            chr.bold = on;
+            break;
+        case RtfKeyword::I:
+            chr.italic = on;
+            break;
+        case RtfKeyword::Ul:
+            chr.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+            break;
+        case RtfKeyword::Ulnone:
+            chr.underline = QTextCharFormat::NoUnderline;
+            break;
+        case RtfKeyword::Uld:
+            chr.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+            break;
+        case RtfKeyword::Uldash:
+            chr.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+            break;
+        case RtfKeyword::Uldashd:
+            chr.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
+            break;
+        case RtfKeyword::Uldashdd:
             chr.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
             break;
-        case Kw::Ulwave: chr.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline; break;
-        case Kw::Strike: chr.strike = on; break;
-        case Kw::V: chr.hidden = on; break;
-        case Kw::Fs: chr.halfPoints = (has && p > 0) ? std::min(p, kMaxHalfPoints) : kDefaultHalfPoints; break;
-        case Kw::Cf: chr.foreground = std::max(p, 0); break;
-        case Kw::Cb: chr.background = std::max(p, 0); break;
-        case Kw::Super: chr.verticalAlignment = QTextCharFormat::AlignSuperScript; break;
-        case Kw::Sub: chr.verticalAlignment = QTextCharFormat::AlignSubScript; break;
-        case Kw::Nosupersub: chr.verticalAlignment = QTextCharFormat::AlignNormal; break;
-        case Kw::Caps: chr.capitalization = on ? QFont::AllUppercase : QFont::MixedCase; break;
-        case Kw::Scaps: chr.capitalization = on ? QFont::SmallCaps : QFont::MixedCase; break;
+        case RtfKeyword::Ulwave:
+            chr.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+            break;
+        case RtfKeyword::Strike:
+            chr.strike = on;
+            break;
+        case RtfKeyword::V:
+            chr.hidden = on;
+            break;
+        case RtfKeyword::Fs:
+            chr.halfPoints = (has && p > 0) ? std::min(p, kMaxHalfPoints) : kDefaultHalfPoints;
+            break;
+        case RtfKeyword::Cf:
+            chr.foreground = std::max(p, 0);
+            break;
+        case RtfKeyword::Cb:
+            chr.background = std::max(p, 0);
+            break;
+        case RtfKeyword::Super:
+            chr.verticalAlignment = QTextCharFormat::AlignSuperScript;
+            break;
+        case RtfKeyword::Sub:
+            chr.verticalAlignment = QTextCharFormat::AlignSubScript;
+            break;
+        case RtfKeyword::Nosupersub:
+            chr.verticalAlignment = QTextCharFormat::AlignNormal;
+            break;
+        case RtfKeyword::Caps:
+            chr.capitalization = on ? QFont::AllUppercase : QFont::MixedCase;
+            break;
+        case RtfKeyword::Scaps:
+            chr.capitalization = on ? QFont::SmallCaps : QFont::MixedCase;
+            break;
 
-        case Kw::Pard: para = ParaState{}; break;
-        case Kw::Ql: para.alignment = Qt::AlignLeft; break;
-        case Kw::Qc: para.alignment = Qt::AlignHCenter; break;
-        case Kw::Qr: para.alignment = Qt::AlignRight; break;
-        case Kw::Qj: para.alignment = Qt::AlignJustify; break;
-        case Kw::Fi: para.firstIndent = std::clamp(p, -kMaxTwips, kMaxTwips); break;
-        case Kw::Li: para.leftIndent = std::clamp(p, -kMaxTwips, kMaxTwips); break;
-        case Kw::Ri: para.rightIndent = std::clamp(p, -kMaxTwips, kMaxTwips); break;
-        case Kw::Sb: para.spaceBefore = std::clamp(p, 0, kMaxTwips); break;
-        case Kw::Sa: para.spaceAfter = std::clamp(p, 0, kMaxTwips); break;
-        case Kw::Sl: para.lineSpacing = std::clamp(p, -kMaxTwips, kMaxTwips); break;
-        case Kw::Slmult: para.lineMultiple = on; break;
-        case Kw::Pagebb: para.pageBreakBefore = on; break;
-        case Kw::Intbl: para.inTable = on; break;
-        case Kw::Itap: para.inTable = p > 0; break;
-        case Kw::Tqr: para.nextTabType = QTextOption::RightTab; break;
-        case Kw::Tqc: para.nextTabType = QTextOption::CenterTab; break;
-        case Kw::Tqdec: para.nextTabType = QTextOption::DelimiterTab; break;
-        case Kw::Tx:
+        case RtfKeyword::Pard:
+            para = ParaState{};
+            break;
+        case RtfKeyword::Ql:
+            para.alignment = Qt::AlignLeft;
+            break;
+        case RtfKeyword::Qc:
+            para.alignment = Qt::AlignHCenter;
+            break;
+        case RtfKeyword::Qr:
+            para.alignment = Qt::AlignRight;
+            break;
+        case RtfKeyword::Qj:
+            para.alignment = Qt::AlignJustify;
+            break;
+        case RtfKeyword::Fi:
+            para.firstIndent = std::clamp(p, -kMaxTwips, kMaxTwips);
+            break;
+        case RtfKeyword::Li:
+            para.leftIndent = std::clamp(p, -kMaxTwips, kMaxTwips);
+            break;
+        case RtfKeyword::Ri:
+            para.rightIndent = std::clamp(p, -kMaxTwips, kMaxTwips);
+            break;
+        case RtfKeyword::Sb:
+            para.spaceBefore = std::clamp(p, 0, kMaxTwips);
+            break;
+        case RtfKeyword::Sa:
+            para.spaceAfter = std::clamp(p, 0, kMaxTwips);
+            break;
+        case RtfKeyword::Sl:
+            para.lineSpacing = std::clamp(p, -kMaxTwips, kMaxTwips);
+            break;
+        case RtfKeyword::Slmult:
+            para.lineMultiple = on;
+            break;
+        case RtfKeyword::Pagebb:
+            para.pageBreakBefore = on;
+            break;
+        case RtfKeyword::Intbl:
+            para.inTable = on;
+            break;
+        case RtfKeyword::Itap:
+            para.inTable = p > 0;
+            break;
+        case RtfKeyword::Tqr:
+            para.nextTabType = QTextOption::RightTab;
+            break;
+        case RtfKeyword::Tqc:
+            para.nextTabType = QTextOption::CenterTab;
+            break;
+        case RtfKeyword::Tqdec:
+            para.nextTabType = QTextOption::DelimiterTab;
+            break;
+        case RtfKeyword::Tx:
             if (para.tabs.size() < limits_.maxTableColumns) {
                 const QChar delimiter = para.nextTabType == QTextOption::DelimiterTab ? QChar(u'.') : QChar();
                 para.tabs.append(QTextOption::Tab(RtfUnits::twipsToPixels(std::clamp(p, 0, kMaxTwips)),
@@ -446,104 +446,188 @@ private:
             para.nextTabType = QTextOption::LeftTab;
             break;
 
-        case Kw::Par:
-        case Kw::Sect: endParagraph(); break;
-        case Kw::Page:
+        case RtfKeyword::Par:
+        case RtfKeyword::Sect:
+            endParagraph();
+            break;
+        case RtfKeyword::Page:
             if (!current_.isEmpty())
                 endParagraph();
             pageBreakPending_ = true;
             break;
-        case Kw::Line: appendChar(QChar::LineSeparator); break;
-        case Kw::Tab:
-        case Kw::Nestcell: appendChar(u'\t'); break;
-        case Kw::Nestrow: appendChar(QChar::LineSeparator); break;
-        case Kw::Emdash: appendChar(0x2014); break;
-        case Kw::Endash: appendChar(0x2013); break;
-        case Kw::Bullet: appendChar(0x2022); break;
-        case Kw::Lquote: appendChar(0x2018); break;
-        case Kw::Rquote: appendChar(0x2019); break;
-        case Kw::Ldblquote: appendChar(0x201C); break;
-        case Kw::Rdblquote: appendChar(0x201D); break;
-        case Kw::Emspace: appendChar(0x2003); break;
-        case Kw::Enspace: appendChar(0x2002); break;
-        case Kw::Qmspace: appendChar(0x2005); break;
-        case Kw::Zwj: appendChar(0x200D); break;
-        case Kw::Zwnj: appendChar(0x200C); break;
-        case Kw::Cell: endCell(); break;
-        case Kw::Row: endRow(); break;
+        case RtfKeyword::Line:
+            appendChar(QChar::LineSeparator);
+            break;
+        case RtfKeyword::Tab:
+        case RtfKeyword::Nestcell:
+            appendChar(u'\t');
+            break;
+        case RtfKeyword::Nestrow:
+            appendChar(QChar::LineSeparator);
+            break;
+        case RtfKeyword::Emdash:
+            appendChar(0x2014);
+            break;
+        case RtfKeyword::Endash:
+            appendChar(0x2013);
+            break;
+        case RtfKeyword::Bullet:
+            appendChar(0x2022);
+            break;
+        case RtfKeyword::Lquote:
+            appendChar(0x2018);
+            break;
+        case RtfKeyword::Rquote:
+            appendChar(0x2019);
+            break;
+        case RtfKeyword::Ldblquote:
+            appendChar(0x201C);
+            break;
+        case RtfKeyword::Rdblquote:
+            appendChar(0x201D);
+            break;
+        case RtfKeyword::Emspace:
+            appendChar(0x2003);
+            break;
+        case RtfKeyword::Enspace:
+            appendChar(0x2002);
+            break;
+        case RtfKeyword::Qmspace:
+            appendChar(0x2005);
+            break;
+        case RtfKeyword::Zwj:
+            appendChar(0x200D);
+            break;
+        case RtfKeyword::Zwnj:
+            appendChar(0x200C);
+            break;
+        case RtfKeyword::Cell:
+            endCell();
+            break;
+        case RtfKeyword::Row:
+            endRow();
+            break;
 
-        case Kw::Trowd:
+        case RtfKeyword::Trowd:
             rowDef_ = RtfRowDef{};
             cellDef_ = RtfCellDef{};
             cellBorder_ = false;
             break;
-        case Kw::Trleft: rowDef_.left = std::clamp(p, -kMaxTwips, kMaxTwips); break;
-        case Kw::Trql: rowDef_.alignment = Qt::AlignLeft; break;
-        case Kw::Trqc: rowDef_.alignment = Qt::AlignHCenter; break;
-        case Kw::Trqr: rowDef_.alignment = Qt::AlignRight; break;
-        case Kw::Cellx:
+        case RtfKeyword::Trleft:
+            rowDef_.left = std::clamp(p, -kMaxTwips, kMaxTwips);
+            break;
+        case RtfKeyword::Trql:
+            rowDef_.alignment = Qt::AlignLeft;
+            break;
+        case RtfKeyword::Trqc:
+            rowDef_.alignment = Qt::AlignHCenter;
+            break;
+        case RtfKeyword::Trqr:
+            rowDef_.alignment = Qt::AlignRight;
+            break;
+        case RtfKeyword::Cellx:
             cellDef_.right = std::clamp(p, -kMaxTwips, kMaxCellEdge);
             if (rowDef_.cells.size() < limits_.maxTableColumns)
                 rowDef_.cells.append(cellDef_);
             cellDef_ = RtfCellDef{};
             cellBorder_ = false;
             break;
-        case Kw::Clmgf: cellDef_.mergedWithPrevious = false; break;
-        case Kw::Clmrg: cellDef_.mergedWithPrevious = true; break;
-        case Kw::Clvmgf: cellDef_.startsVerticalMerge = true; break;
-        case Kw::Clvmrg: cellDef_.mergedWithAbove = true; break;
-        case Kw::Clbrdr: cellBorder_ = true; break;
-        case Kw::ParaBorder: cellBorder_ = false; break;
-        case Kw::BorderOn:
+        case RtfKeyword::Clmgf:
+            cellDef_.mergedWithPrevious = false;
+            break;
+        case RtfKeyword::Clmrg:
+            cellDef_.mergedWithPrevious = true;
+            break;
+        case RtfKeyword::Clvmgf:
+            cellDef_.startsVerticalMerge = true;
+            break;
+        case RtfKeyword::Clvmrg:
+            cellDef_.mergedWithAbove = true;
+            break;
+        case RtfKeyword::Clbrdr:
+            cellBorder_ = true;
+            break;
+        case RtfKeyword::ParaBorder:
+            cellBorder_ = false;
+            break;
+        case RtfKeyword::BorderOn:
             if (cellBorder_)
                 cellDef_.hasBorder = true;
             break;
-        case Kw::Brdrw:
+        case RtfKeyword::Brdrw:
             if (cellBorder_)
                 cellDef_.borderWidth = std::max(cellDef_.borderWidth, std::clamp(p, 0, 255));
             break;
-        case Kw::Brdrcf:
+        case RtfKeyword::Brdrcf:
             if (cellBorder_)
                 cellDef_.borderColor = color(p);
             break;
-        case Kw::Clpadl: cellDef_.format.setLeftPadding(RtfUnits::twipsToPixels(std::clamp(p, 0, kMaxTwips))); break;
-        case Kw::Clpadt: cellDef_.format.setTopPadding(RtfUnits::twipsToPixels(std::clamp(p, 0, kMaxTwips))); break;
-        case Kw::Clpadr:
+        case RtfKeyword::Clpadl:
+            cellDef_.format.setLeftPadding(RtfUnits::twipsToPixels(std::clamp(p, 0, kMaxTwips)));
+            break;
+        case RtfKeyword::Clpadt:
+            cellDef_.format.setTopPadding(RtfUnits::twipsToPixels(std::clamp(p, 0, kMaxTwips)));
+            break;
+        case RtfKeyword::Clpadr:
             cellDef_.format.setRightPadding(RtfUnits::twipsToPixels(std::clamp(p, 0, kMaxTwips)));
             break;
-        case Kw::Clpadb:
+        case RtfKeyword::Clpadb:
             cellDef_.format.setBottomPadding(RtfUnits::twipsToPixels(std::clamp(p, 0, kMaxTwips)));
             break;
-        case Kw::Clcbpat:
+        case RtfKeyword::Clcbpat:
             if (const QColor c = color(p); c.isValid())
                 cellDef_.format.setBackground(c);
             break;
-        case Kw::Clvertalt: cellDef_.format.setVerticalAlignment(QTextCharFormat::AlignTop); break;
-        case Kw::Clvertalc: cellDef_.format.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
-        case Kw::Clvertalb: cellDef_.format.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
-        default: break;
+        case RtfKeyword::Clvertalt:
+            cellDef_.format.setVerticalAlignment(QTextCharFormat::AlignTop);
+            break;
+        case RtfKeyword::Clvertalc:
+            cellDef_.format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            break;
+        case RtfKeyword::Clvertalb:
+            cellDef_.format.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            break;
+        default:
+            break;
         }
     }
 
-    void pictureWord(Kw kw, int p)
-    {
+    void pictureWord(RtfKeyword kw, int p) {
         const int twips = std::clamp(p, 0, kMaxCellEdge);
         switch (kw) {
-        case Kw::Pngblip: picture_.kind = Picture::Png; break;
-        case Kw::Jpegblip: picture_.kind = Picture::Jpeg; break;
-        case Kw::OtherBlip: picture_.kind = Picture::Other; break;
-        case Kw::Picw: picture_.width = twips; break;
-        case Kw::Pich: picture_.height = twips; break;
-        case Kw::Picwgoal: picture_.goalWidth = twips; break;
-        case Kw::Pichgoal: picture_.goalHeight = twips; break;
-        case Kw::Picscalex: picture_.scaleX = p > 0 ? std::min(p, 10000) : 100; break;
-        case Kw::Picscaley: picture_.scaleY = p > 0 ? std::min(p, 10000) : 100; break;
-        default: break;
+        case RtfKeyword::Pngblip:
+            picture_.kind = Picture::Png;
+            break;
+        case RtfKeyword::Jpegblip:
+            picture_.kind = Picture::Jpeg;
+            break;
+        case RtfKeyword::OtherBlip:
+            picture_.kind = Picture::Other;
+            break;
+        case RtfKeyword::Picw:
+            picture_.width = twips;
+            break;
+        case RtfKeyword::Pich:
+            picture_.height = twips;
+            break;
+        case RtfKeyword::Picwgoal:
+            picture_.goalWidth = twips;
+            break;
+        case RtfKeyword::Pichgoal:
+            picture_.goalHeight = twips;
+            break;
+        case RtfKeyword::Picscalex:
+            picture_.scaleX = p > 0 ? std::min(p, 10000) : 100;
+            break;
+        case RtfKeyword::Picscaley:
+            picture_.scaleY = p > 0 ? std::min(p, 10000) : 100;
+            break;
+        default:
+            break;
         }
     }
 
-    void binary(const RtfToken& token)
-    {
+    void binary(const RtfToken& token) {
         const QByteArrayView bytes = tokenizer_->takeBinary(token.hasParameter ? token.parameter : 0);
         if (skipping())
             return;
@@ -555,8 +639,7 @@ private:
             picture_.data.append(bytes);
     }
 
-    void controlSymbol(char symbol)
-    {
+    void controlSymbol(char symbol) {
         if (skipping())
             return;
         if (symbol == '*') {
@@ -571,21 +654,29 @@ private:
         switch (symbol) {
         case '\\':
         case '{':
-        case '}': appendChar(char16_t(symbol)); break;
-        case '~': appendChar(0x00A0); break;
-        case '-': appendChar(0x00AD); break;
-        case '_': appendChar(0x2011); break;
+        case '}':
+            appendChar(char16_t(symbol));
+            break;
+        case '~':
+            appendChar(0x00A0);
+            break;
+        case '-':
+            appendChar(0x00AD);
+            break;
+        case '_':
+            appendChar(0x2011);
+            break;
         case '\n':
         case '\r':
             if (top().dest == Destination::Text)
                 endParagraph();
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
-    void hexByte(int value)
-    {
+    void hexByte(int value) {
         if (skipping())
             return;
         if (unicodeSkipLeft_ > 0) {
@@ -598,15 +689,13 @@ private:
         appendChar(currentPage()->toUnicode(static_cast<unsigned char>(value)));
     }
 
-    void unicode(int value)
-    {
+    void unicode(int value) {
         const int code = value < 0 ? value + 65536 : value;
         appendChar(char16_t(code & 0xFFFF));
         unicodeSkipLeft_ = top().unicodeSkip;
     }
 
-    void text(QByteArrayView bytes)
-    {
+    void text(QByteArrayView bytes) {
         if (skipping())
             return;
         ignorableNext_ = false;
@@ -647,7 +736,7 @@ private:
             break;
         case Destination::Picture:
             for (const char b : bytes) {
-                const int v = (b >= '0' && b <= '9') ? b - '0'
+                const int v = (b >= '0' && b <= '9')   ? b - '0'
                               : (b >= 'a' && b <= 'f') ? b - 'a' + 10
                               : (b >= 'A' && b <= 'F') ? b - 'A' + 10
                                                        : -1;
@@ -662,17 +751,17 @@ private:
             }
             break;
         case Destination::Skip:
-        case Destination::UnicodeFallback: break;
+        case Destination::UnicodeFallback:
+            break;
         }
     }
 
     // One character from an escape, in whatever destination is current.
-    void appendChar(char16_t c)
-    {
+    void appendChar(char16_t c) {
         if (stack_.empty())
             return;
         if (top().dest == Destination::FontTable) {
-            if (hasPendingFont_ && pendingFont_.name.size() < 256)
+            if (hasPendingFont_ && pendingFont_.name.size() < 256 && c >= 0x20 && isShowable(c))
                 pendingFont_.name.append(QChar(c));
             return;
         }
@@ -681,8 +770,7 @@ private:
         appendString(QString(QChar(c)));
     }
 
-    void appendString(const QString& s)
-    {
+    void appendString(const QString& s) {
         if (s.isEmpty() || top().dest != Destination::Text)
             return;
         const QTextCharFormat& format = charFormat();
@@ -696,8 +784,7 @@ private:
         current_.runs.append({s, format});
     }
 
-    const SingleByteCodePage* pageOfCharset(int charset) const
-    {
+    const SingleByteCodePage* pageOfCharset(int charset) const {
         const int cp = codePageOfCharset(charset);
         if (cp == 0)
             return documentPage_;
@@ -705,14 +792,12 @@ private:
         return page ? page : documentPage_;
     }
 
-    const FontEntry* font(int index) const
-    {
+    const FontEntry* font(int index) const {
         const auto it = fonts_.constFind(index < 0 ? defaultFont_ : index);
         return it == fonts_.constEnd() ? nullptr : &it.value();
     }
 
-    const SingleByteCodePage* currentPage() const
-    {
+    const SingleByteCodePage* currentPage() const {
         const FontEntry* f = font(stack_.back().chr.font);
         return f ? pageOfCharset(f->charset) : documentPage_;
     }
@@ -721,8 +806,7 @@ private:
 
     QColor color(int index) const { return index > 0 && index < colors_.size() ? colors_[index] : QColor(); }
 
-    const QTextCharFormat& charFormat()
-    {
+    const QTextCharFormat& charFormat() {
         const CharState& chr = top().chr;
         if (formatValid_ && chr == formatState_)
             return format_;
@@ -748,8 +832,7 @@ private:
         return format_;
     }
 
-    QTextBlockFormat blockFormat() const
-    {
+    QTextBlockFormat blockFormat() const {
         const ParaState& para = stack_.back().para;
         QTextBlockFormat f;
         f.setAlignment(para.alignment);
@@ -778,8 +861,8 @@ private:
         return f;
     }
 
-    RtfParagraph takeParagraph()
-    {
+    // The paragraph read so far, or nothing when it breaks a limit: then reading stops without it.
+    std::optional<RtfParagraph> takeParagraph() {
         RtfParagraph paragraph;
         paragraph.blockFormat = blockFormat();
         paragraph.markFormat = charFormat();
@@ -788,28 +871,32 @@ private:
             repairSurrogates(run.text);
         current_ = RtfParagraph{};
         pageBreakPending_ = false;
-        if (++paragraphCount_ > limits_.maxParagraphs)
+        if (++paragraphCount_ > limits_.maxParagraphs) {
             fail(QStringLiteral("Fisierul RTF are prea multe paragrafe."));
+            return std::nullopt;
+        }
         return paragraph;
     }
 
     bool rowOpen() const { return !rowCells_.isEmpty() || !cellParagraphs_.isEmpty(); }
 
-    void endParagraph()
-    {
+    void endParagraph() {
         const bool inTable = top().para.inTable || rowOpen();
-        RtfParagraph paragraph = takeParagraph();
+        std::optional<RtfParagraph> paragraph = takeParagraph();
+        if (!paragraph)
+            return;
         if (inTable) {
-            cellParagraphs_.append(std::move(paragraph));
+            cellParagraphs_.append(std::move(*paragraph));
         } else {
             closeOpenRow();
-            builder_.addParagraph(paragraph);
+            builder_.addParagraph(*paragraph);
+            checkBuilder();
         }
     }
 
-    void endCell()
-    {
-        cellParagraphs_.append(takeParagraph());
+    void endCell() {
+        if (std::optional<RtfParagraph> paragraph = takeParagraph())
+            cellParagraphs_.append(std::move(*paragraph));
         if (rowCells_.size() >= limits_.maxTableColumns)
             rowCells_.last().append(cellParagraphs_);
         else
@@ -817,15 +904,13 @@ private:
         cellParagraphs_.clear();
     }
 
-    void endRow()
-    {
+    void endRow() {
         if (!current_.isEmpty())
             endCell();
         closeOpenRow();
     }
 
-    void closeOpenRow()
-    {
+    void closeOpenRow() {
         if (!cellParagraphs_.isEmpty()) {
             rowCells_.append(cellParagraphs_);
             cellParagraphs_.clear();
@@ -836,8 +921,14 @@ private:
         }
     }
 
-    void commitFont()
-    {
+    void checkBuilder() {
+        if (builder_.tableTruncated())
+            fail(QStringLiteral("Un tabel din fisierul RTF este prea mare."));
+        if (builder_.layoutExceeded())
+            fail(QStringLiteral("Fisierul RTF are prea mult text pentru a fi afisat."));
+    }
+
+    void commitFont() {
         if (!hasPendingFont_)
             return;
         hasPendingFont_ = false;
@@ -848,8 +939,7 @@ private:
         formatValid_ = false;
     }
 
-    void commitColor()
-    {
+    void commitColor() {
         if (colors_.size() < limits_.maxColors)
             colors_.append(colorHasComponents_ ? QColor(red_, green_, blue_) : QColor());
         red_ = green_ = blue_ = 0;
@@ -857,8 +947,7 @@ private:
         formatValid_ = false;
     }
 
-    void finishPicture()
-    {
+    void finishPicture() {
         Picture picture = std::move(picture_);
         picture_ = Picture{};
         if (picture.kind != Picture::Png && picture.kind != Picture::Jpeg)
@@ -879,12 +968,20 @@ private:
             return;
         imagePixels_ += pixels;
 
-        // The goal size is the picture's size on paper before scaling; without one the bitmap's own size counts.
-        const int baseWidth = picture.goalWidth > 0 ? picture.goalWidth : image.width() * RtfUnits::kTwipsPerPixel;
-        const int baseHeight =
-            picture.goalHeight > 0 ? picture.goalHeight : image.height() * RtfUnits::kTwipsPerPixel;
-        const qreal width = RtfUnits::twipsToPixels(baseWidth) * picture.scaleX / 100.0;
-        const qreal height = RtfUnits::twipsToPixels(baseHeight) * picture.scaleY / 100.0;
+        // The goal size is the picture's size on paper before scaling. Without one the bitmap's own size counts;
+        // with only one side given, the other keeps the bitmap's proportions.
+        qreal baseWidth = RtfUnits::twipsToPixels(picture.goalWidth);
+        qreal baseHeight = RtfUnits::twipsToPixels(picture.goalHeight);
+        if (baseWidth <= 0 && baseHeight <= 0) {
+            baseWidth = image.width();
+            baseHeight = image.height();
+        } else if (baseWidth <= 0) {
+            baseWidth = baseHeight * image.width() / image.height();
+        } else if (baseHeight <= 0) {
+            baseHeight = baseWidth * image.height() / image.width();
+        }
+        const qreal width = baseWidth * picture.scaleX / 100.0;
+        const qreal height = baseHeight * picture.scaleY / 100.0;
 
         const QString name = QStringLiteral("rtf-image-%1").arg(++imageCount_);
         document_->addResource(QTextDocument::ImageResource, QUrl(name), image);
@@ -895,19 +992,17 @@ private:
         current_.runs.append({QString(QChar::ObjectReplacementCharacter), format});
     }
 
-    void endDocument()
-    {
+    void endDocument() {
         // A last paragraph without \par, or a file cut short, still shows what it had, formatted as the
         // outermost group left it.
-        if (!current_.isEmpty() && paragraphCount_ < limits_.maxParagraphs) {
+        if (!current_.isEmpty()) {
             if (stack_.empty())
                 stack_.push_back(outerState_);
             endParagraph();
         }
         closeOpenRow();
         builder_.finish();
-        if (builder_.tableTruncated())
-            fail(QStringLiteral("Un tabel din fisierul RTF este prea mare."));
+        checkBuilder();
     }
 
     const RtfReader::Limits& limits_;
@@ -955,8 +1050,7 @@ private:
 
 } // namespace
 
-bool RtfReader::isRtf(QByteArrayView data)
-{
+bool RtfReader::isRtf(QByteArrayView data) {
     qsizetype i = 0;
     // A byte order mark or blank lines before the group are tolerated.
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -966,8 +1060,7 @@ bool RtfReader::isRtf(QByteArrayView data)
     return data.sliced(i).startsWith("{\\rtf");
 }
 
-bool RtfReader::read(QByteArrayView rtf, QTextDocument* document)
-{
+bool RtfReader::read(QByteArrayView rtf, QTextDocument* document) {
     error_.clear();
     document->clear();
     if (rtf.size() > limits_.maxInputBytes) {
@@ -987,8 +1080,7 @@ bool RtfReader::read(QByteArrayView rtf, QTextDocument* document)
     return error_.isEmpty();
 }
 
-bool RtfReader::readFile(const QString& fileName, QTextDocument* document)
-{
+bool RtfReader::readFile(const QString& fileName, QTextDocument* document) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         error_ = QStringLiteral("Fisierul %1 nu poate fi citit: %2").arg(fileName, file.errorString());

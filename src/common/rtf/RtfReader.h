@@ -19,6 +19,9 @@ public:
         qint64 maxTableCells = 100000; // rows times columns of one table
         qint64 maxImagePixels = 16 * 1024 * 1024;
         qint64 maxTotalImagePixels = 64 * 1024 * 1024;
+        // Qt lays text out in fixed point and stops working somewhere past 8.3 million pixels of height; a
+        // pessimistic estimate of the laid-out height must stay below this.
+        qreal maxLayoutHeight = 6000000;
         int maxFonts = 4096;
         int maxColors = 4096;
     };

@@ -5,18 +5,15 @@
 
 namespace {
 
-bool isLetter(char c)
-{
+bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isDigit(char c)
-{
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
+int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -28,8 +25,7 @@ int hexValue(char c)
 
 } // namespace
 
-RtfToken RtfTokenizer::next()
-{
+RtfToken RtfTokenizer::next() {
     RtfToken token;
     while (pos_ < data_.size()) {
         const char c = data_[pos_];
@@ -67,8 +63,7 @@ RtfToken RtfTokenizer::next()
     return token;
 }
 
-RtfToken RtfTokenizer::readControl()
-{
+RtfToken RtfTokenizer::readControl() {
     RtfToken token;
     ++pos_; // the backslash
     if (pos_ >= data_.size()) {
@@ -129,8 +124,7 @@ RtfToken RtfTokenizer::readControl()
     return token;
 }
 
-QByteArrayView RtfTokenizer::takeBinary(qint64 count)
-{
+QByteArrayView RtfTokenizer::takeBinary(qint64 count) {
     const qint64 available = data_.size() - pos_;
     const qint64 n = std::clamp<qint64>(count, 0, available);
     const QByteArrayView bytes = data_.sliced(pos_, n);

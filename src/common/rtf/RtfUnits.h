@@ -8,13 +8,11 @@ namespace RtfUnits {
 
 constexpr int kTwipsPerPixel = 15;
 
-inline qreal twipsToPixels(int twips)
-{
+inline qreal twipsToPixels(int twips) {
     return qreal(twips) / kTwipsPerPixel;
 }
 
-inline int pixelsToTwips(qreal pixels)
-{
+inline int pixelsToTwips(qreal pixels) {
     return int(std::lround(pixels * kTwipsPerPixel));
 }
 

@@ -25,19 +25,15 @@ constexpr int kHexLineLength = 128;
 
 class Emitter {
 public:
-    explicit Emitter(const QTextDocument* document) : document_(document)
-    {
-        fontIndex(document->defaultFont());
-    }
+    explicit Emitter(const QTextDocument* document) : document_(document) { fontIndex(document->defaultFont()); }
 
-    QByteArray run()
-    {
+    QByteArray run() {
         writeRootFrame();
         QByteArray out;
         out += "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1048\\uc1\n{\\fonttbl";
         for (int i = 0; i < fonts_.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset238 ";
-            out += escapeText(QString(fonts_[i]).remove(u';'));
+            out += escapeText(fonts_[i]);
             out += ";}";
         }
         out += "}\n{\\colortbl;";
@@ -56,9 +52,15 @@ public:
 private:
     static QByteArray number(qreal pixels) { return QByteArray::number(RtfUnits::pixelsToTwips(pixels)); }
 
-    int fontIndex(const QFont& font)
-    {
-        QString family = font.families().value(0, font.family());
+    int fontIndex(const QFont& font) {
+        // A name as the font table can hold it: no separators, no control characters.
+        QString family;
+        for (const QChar c : font.families().value(0, font.family())) {
+            if (c.unicode() >= 0x20 && c != u';' && c != QChar::ObjectReplacementCharacter &&
+                c != QChar::ParagraphSeparator && c != QChar::LineSeparator)
+                family.append(c);
+        }
+        family = family.trimmed();
         if (family.isEmpty())
             family = QStringLiteral("Times New Roman");
         int index = int(fonts_.indexOf(family));
@@ -70,8 +72,7 @@ private:
     }
 
     // Index in the colour table; 0 is the automatic colour, so the first real colour is 1.
-    int colorIndex(const QColor& color)
-    {
+    int colorIndex(const QColor& color) {
         const QColor rgb = color.toRgb();
         for (int i = 0; i < colors_.size(); ++i) {
             if (colors_[i].rgb() == rgb.rgb())
@@ -81,23 +82,39 @@ private:
         return int(colors_.size());
     }
 
-    static QByteArray escapeText(QStringView text)
-    {
+    static QByteArray escapeText(QStringView text) {
         const SingleByteCodePage& page = SingleByteCodePage::windows1250();
         QByteArray out;
         out.reserve(text.size());
         for (const QChar qc : text) {
             const char16_t c = qc.unicode();
             switch (c) {
-            case u'\\': out += "\\\\"; continue;
-            case u'{': out += "\\{"; continue;
-            case u'}': out += "\\}"; continue;
-            case u'\t': out += "\\tab "; continue;
-            case QChar::LineSeparator: out += "\\line "; continue;
-            case 0x00A0: out += "\\~"; continue;
-            case 0x00AD: out += "\\-"; continue;
-            case 0x2011: out += "\\_"; continue;
-            default: break;
+            case u'\\':
+                out += "\\\\";
+                continue;
+            case u'{':
+                out += "\\{";
+                continue;
+            case u'}':
+                out += "\\}";
+                continue;
+            case u'\t':
+                out += "\\tab ";
+                continue;
+            case QChar::LineSeparator:
+                out += "\\line ";
+                continue;
+            case 0x00A0:
+                out += "\\~";
+                continue;
+            case 0x00AD:
+                out += "\\-";
+                continue;
+            case 0x2011:
+                out += "\\_";
+                continue;
+            default:
+                break;
             }
             if (c >= 0x20 && c < 0x7F) {
                 out += char(c);
@@ -113,8 +130,7 @@ private:
         return out;
     }
 
-    QByteArray charProperties(const QTextCharFormat& format)
-    {
+    QByteArray charProperties(const QTextCharFormat& format) {
         const QFont font = format.font().resolve(document_->defaultFont());
         QByteArray out = "\\plain\\f" + QByteArray::number(fontIndex(font));
         qreal points = font.pointSizeF();
@@ -132,14 +148,27 @@ private:
                 ? format.underlineStyle()
                 : (font.underline() ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
         switch (underline) {
-        case QTextCharFormat::NoUnderline: break;
-        case QTextCharFormat::DashUnderline: out += "\\uldash"; break;
-        case QTextCharFormat::DotLine: out += "\\uld"; break;
-        case QTextCharFormat::DashDotLine: out += "\\uldashd"; break;
-        case QTextCharFormat::DashDotDotLine: out += "\\uldashdd"; break;
+        case QTextCharFormat::NoUnderline:
+            break;
+        case QTextCharFormat::DashUnderline:
+            out += "\\uldash";
+            break;
+        case QTextCharFormat::DotLine:
+            out += "\\uld";
+            break;
+        case QTextCharFormat::DashDotLine:
+            out += "\\uldashd";
+            break;
+        case QTextCharFormat::DashDotDotLine:
+            out += "\\uldashdd";
+            break;
         case QTextCharFormat::WaveUnderline:
-        case QTextCharFormat::SpellCheckUnderline: out += "\\ulwave"; break;
-        default: out += "\\ul"; break;
+        case QTextCharFormat::SpellCheckUnderline:
+            out += "\\ulwave";
+            break;
+        default:
+            out += "\\ul";
+            break;
         }
         if (font.strikeOut())
             out += "\\strike";
@@ -160,8 +189,7 @@ private:
         return out;
     }
 
-    QByteArray paragraphProperties(const QTextBlock& block, bool inTable) const
-    {
+    QByteArray paragraphProperties(const QTextBlock& block, bool inTable) const {
         const QTextBlockFormat format = block.blockFormat();
         QByteArray out = "\\pard";
         if (inTable)
@@ -190,9 +218,14 @@ private:
         case QTextBlockFormat::ProportionalHeight:
             out += "\\sl" + QByteArray::number(qRound(format.lineHeight() * 240 / 100)) + "\\slmult1";
             break;
-        case QTextBlockFormat::FixedHeight: out += "\\sl-" + number(format.lineHeight()) + "\\slmult0"; break;
-        case QTextBlockFormat::MinimumHeight: out += "\\sl" + number(format.lineHeight()) + "\\slmult0"; break;
-        default: break;
+        case QTextBlockFormat::FixedHeight:
+            out += "\\sl-" + number(format.lineHeight()) + "\\slmult0";
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            out += "\\sl" + number(format.lineHeight()) + "\\slmult0";
+            break;
+        default:
+            break;
         }
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
@@ -209,8 +242,7 @@ private:
     }
 
     // A paragraph without its ending control word.
-    void writeParagraph(const QTextBlock& block, bool inTable)
-    {
+    void writeParagraph(const QTextBlock& block, bool inTable) {
         body_ += paragraphProperties(block, inTable);
         body_ += charProperties(block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -230,19 +262,21 @@ private:
         }
     }
 
-    QImage imageFor(const QTextImageFormat& format) const
-    {
+    QImage imageFor(const QTextImageFormat& format) const {
         const QVariant resource = document_->resource(QTextDocument::ImageResource, QUrl(format.name()));
         switch (resource.typeId()) {
-        case QMetaType::QImage: return resource.value<QImage>();
-        case QMetaType::QPixmap: return resource.value<QPixmap>().toImage();
-        case QMetaType::QByteArray: return QImage::fromData(resource.toByteArray());
-        default: return QImage();
+        case QMetaType::QImage:
+            return resource.value<QImage>();
+        case QMetaType::QPixmap:
+            return resource.value<QPixmap>().toImage();
+        case QMetaType::QByteArray:
+            return QImage::fromData(resource.toByteArray());
+        default:
+            return QImage();
         }
     }
 
-    void writeImage(const QTextImageFormat& format)
-    {
+    void writeImage(const QTextImageFormat& format) {
         const QImage image = imageFor(format);
         if (image.isNull())
             return;
@@ -263,9 +297,8 @@ private:
         } else if (height <= 0) {
             height = width * image.height() / image.width();
         }
-        body_ += "{\\pict\\picw" + QByteArray::number(image.width()) + "\\pich" +
-                 QByteArray::number(image.height()) + "\\picwgoal" + number(width) + "\\pichgoal" + number(height) +
-                 "\\pngblip\n";
+        body_ += "{\\pict\\picw" + QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height()) +
+                 "\\picwgoal" + number(width) + "\\pichgoal" + number(height) + "\\pngblip\n";
         const QByteArray hex = png.toHex();
         for (qsizetype i = 0; i < hex.size(); i += kHexLineLength)
             body_ += hex.mid(i, kHexLineLength) + '\n';
@@ -273,8 +306,7 @@ private:
     }
 
     // Blocks of a frame in reading order; frames inside it (other than tables) give their blocks in place.
-    static void collectBlocks(const QTextFrame* frame, QList<QTextBlock>& blocks)
-    {
+    static void collectBlocks(const QTextFrame* frame, QList<QTextBlock>& blocks) {
         for (auto it = frame->begin(); !it.atEnd(); ++it) {
             if (const QTextFrame* child = it.currentFrame())
                 collectBlocks(child, blocks);
@@ -283,8 +315,7 @@ private:
         }
     }
 
-    void writeTable(const QTextTable* table)
-    {
+    void writeTable(const QTextTable* table) {
         const QTextTableFormat format = table->format();
         const int columns = table->columns();
 
@@ -337,17 +368,25 @@ private:
                     body_ += "\\clvmgf";
                 const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
                 switch (cellFormat.verticalAlignment()) {
-                case QTextCharFormat::AlignMiddle: body_ += "\\clvertalc"; break;
-                case QTextCharFormat::AlignBottom: body_ += "\\clvertalb"; break;
-                case QTextCharFormat::AlignTop: body_ += "\\clvertalt"; break;
-                default: break;
+                case QTextCharFormat::AlignMiddle:
+                    body_ += "\\clvertalc";
+                    break;
+                case QTextCharFormat::AlignBottom:
+                    body_ += "\\clvertalb";
+                    break;
+                case QTextCharFormat::AlignTop:
+                    body_ += "\\clvertalt";
+                    break;
+                default:
+                    break;
                 }
                 if (cellFormat.hasProperty(QTextFormat::BackgroundBrush) &&
                     cellFormat.background().style() != Qt::NoBrush)
                     body_ += "\\clcbpat" + QByteArray::number(colorIndex(cellFormat.background().color()));
                 const qreal padding = format.cellPadding();
                 const auto pad = [&](QTextFormat::Property property, const char* word) {
-                    const qreal value = cellFormat.hasProperty(property) ? cellFormat.doubleProperty(property) : padding;
+                    const qreal value =
+                        cellFormat.hasProperty(property) ? cellFormat.doubleProperty(property) : padding;
                     if (value > 0)
                         body_ += QByteArray("\\clpadf") + word + "3\\clpad" + word + number(value);
                 };
@@ -385,8 +424,7 @@ private:
         }
     }
 
-    void writeRootFrame()
-    {
+    void writeRootFrame() {
         struct Item {
             QTextBlock block;
             const QTextTable* table = nullptr;
@@ -414,11 +452,13 @@ private:
                 }
                 continue;
             }
-            // Qt keeps an empty paragraph before a table at the start and after every table; the reader makes
-            // those by itself, so writing them would add a blank line each time the file is saved.
-            const bool afterTableOrStart = i == 0 || items[i - 1].frame;
-            const bool beforeTableOrEnd = i + 1 == items.size() || items[i + 1].frame;
-            if (item.block.length() <= 1 && afterTableOrStart && beforeTableOrEnd)
+            // Qt keeps an empty paragraph before a table at the start and after the last table; the reader
+            // makes those by itself, so writing them would add a blank line each time the file is saved. The
+            // one between two tables is written: without it the two would read back as one.
+            const bool last = i + 1 == items.size();
+            const bool implicitFirst = i == 0 && !last && items[i + 1].frame;
+            const bool implicitLast = last && i > 0 && items[i - 1].frame;
+            if (item.block.length() <= 1 && (implicitFirst || implicitLast))
                 continue;
             writeParagraph(item.block, false);
             body_ += "\\par\n";
@@ -433,14 +473,12 @@ private:
 
 } // namespace
 
-QByteArray RtfWriter::write(const QTextDocument* document)
-{
+QByteArray RtfWriter::write(const QTextDocument* document) {
     error_.clear();
     return Emitter(document).run();
 }
 
-bool RtfWriter::writeFile(const QTextDocument* document, const QString& fileName)
-{
+bool RtfWriter::writeFile(const QTextDocument* document, const QString& fileName) {
     const QByteArray rtf = write(document);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
