@@ -45,6 +45,7 @@ PanelMotiv::PanelMotiv(ReasonSelection& selection, QWidget* parent) : QFrame(par
 
     continua_ = BatteryStyle::button(QStringLiteral("CONTINUA"), QStringLiteral("ButonContinuaMotiv"), this);
     auto* abandon = BatteryStyle::button(QStringLiteral("ABANDONEAZA"), QStringLiteral("ButonAbandonMotiv"), this);
+    grid->setRowStretch(7, 1); // the lists keep to the top while the activity lists are hidden
     grid->addWidget(continua_, 8, 0);
     grid->addWidget(abandon, 8, 2);
 
