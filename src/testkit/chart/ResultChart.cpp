@@ -1,6 +1,7 @@
 #include "chart/ResultChart.h"
 
 #include "chart/ChartPrinting.h"
+#include "chart/ChartTitle.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -17,17 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QString titleHtml(const QStringList& lines) {
-    QStringList escaped;
-    for (const QString& line : lines) {
-        // Blanks inside the system's texts are kept as they are ("ss)  in clasa"); HTML would fold them.
-        QString html = line.toHtmlEscaped();
-        html.replace(QLatin1String("  "), QLatin1String("&nbsp; "));
-        escaped << html;
-    }
-    return QLatin1String("<div align=\"center\">") + escaped.join(QLatin1String("<br>")) + QLatin1String("</div>");
-}
 
 void hideFromLegend(QChart* chart, QAbstractSeries* series) {
     for (QLegendMarker* marker : chart->legend()->markers(series))
@@ -148,7 +138,7 @@ void ResultChart::rebuild() {
     for (QGraphicsSimpleTextItem* n : numbers_)
         delete n;
     numbers_.clear();
-    c->setTitle(titleHtml(data_.titleLines));
+    c->setTitle(ChartTitle::html(data_.titleLines));
 
     const int first = page_ * BarsPerPage;
     const int count = std::min<int>(BarsPerPage, int(data_.values.size()) - first);

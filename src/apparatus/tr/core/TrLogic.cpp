@@ -20,6 +20,14 @@ long long TrLogic::roundHalfEven(double value) {
     return static_cast<long long>(r);
 }
 
+int TrLogic::intervalColour(int k) {
+    static constexpr std::array<int, 10> colours{11519785, 10086093, 9747947, 9808106, 6682839,
+                                                 11858445, 16116234, 11519785, 12160388, 16352965};
+    if (k >= 1 && k <= 10)
+        return colours[size_t(k - 1)];
+    return 12568376 / std::max(k, 1);
+}
+
 TrLogic::TrLogic(RandomSource& random) : random_(random) {}
 
 void TrLogic::start() {

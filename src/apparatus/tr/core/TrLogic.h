@@ -46,6 +46,8 @@ public:
 
     static TrResults compute(const std::array<int, Stimuli>& times, int correct, int anticipated, int late,
                              int omitted);
+    // The colour of histogram interval k (from 1), as stored: blue-green-red order, 255 is red.
+    static int intervalColour(int k);
     // Half to the even neighbour, as the results are rounded.
     static long long roundHalfEven(double value);
 

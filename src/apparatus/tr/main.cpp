@@ -1,0 +1,17 @@
+#include "panel/PanelPorts.h"
+#include "window/PloverWindow.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Plover"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    PloverWindow window(PanelPorts::fromEnvironment());
+    QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (!window.startUp())
+        return 1;
+    window.show();
+    return app.exec();
+}
