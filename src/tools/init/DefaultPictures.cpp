@@ -79,10 +79,6 @@ QImage lamp(bool lit) {
     }
     p.setPen(QPen(QColor(0x08, 0x08, 0x08), 4));
     p.drawEllipse(centre, r, r);
-    // The visor over the lamp.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x15, 0x15, 0x15));
-    p.drawPie(QRectF(centre.x() - r - 8, centre.y() - r - 14, 2 * r + 16, 2 * r + 16), 20 * 16, 140 * 16);
     p.end();
     return image;
 }

@@ -85,8 +85,9 @@ void PloverWindow::buildTestPanel() {
         lamps_[i]->installEventFilter(this);
         grid->addWidget(lamps_[i], 1, i == 0 ? 0 : 2, Qt::AlignCenter);
     }
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(2, 2);
+    // The lamps stand on the verges, below the horizon.
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
     setTestPanel(road_);
     setLights(false);
