@@ -770,9 +770,23 @@ private:
         appendString(QString(QChar(c)));
     }
 
-    void appendString(const QString& s) {
+    void appendString(QString s) {
         if (s.isEmpty() || top().dest != Destination::Text)
             return;
+        const qsizetype maxLength = std::max(1, limits_.maxParagraphLength);
+        while (currentLength_ + s.size() > maxLength && error_.isEmpty()) {
+            const qsizetype room = std::max<qsizetype>(0, maxLength - currentLength_);
+            appendRun(s.left(room));
+            s.remove(0, room);
+            endParagraph();
+        }
+        appendRun(s);
+    }
+
+    void appendRun(const QString& s) {
+        if (s.isEmpty())
+            return;
+        currentLength_ += s.size();
         const QTextCharFormat& format = charFormat();
         if (!current_.runs.isEmpty()) {
             RtfRun& last = current_.runs.last();
@@ -870,6 +884,7 @@ private:
         for (RtfRun& run : paragraph.runs)
             repairSurrogates(run.text);
         current_ = RtfParagraph{};
+        currentLength_ = 0;
         pageBreakPending_ = false;
         if (++paragraphCount_ > limits_.maxParagraphs) {
             fail(QStringLiteral("Fisierul RTF are prea multe paragrafe."));
@@ -990,6 +1005,7 @@ private:
         format.setWidth(std::clamp<qreal>(width, 1, kMaxImagePixelsWide));
         format.setHeight(std::clamp<qreal>(height, 1, kMaxImagePixelsWide));
         current_.runs.append({QString(QChar::ObjectReplacementCharacter), format});
+        ++currentLength_;
     }
 
     void endDocument() {
@@ -1034,6 +1050,7 @@ private:
     bool formatValid_ = false;
 
     RtfParagraph current_;
+    qsizetype currentLength_ = 0;
     bool pageBreakPending_ = false;
     int paragraphCount_ = 0;
 

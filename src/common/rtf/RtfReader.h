@@ -15,8 +15,11 @@ public:
         qsizetype maxInputBytes = 32 * 1024 * 1024;
         int maxGroupDepth = 256;
         int maxParagraphs = 200000; // paragraphs, table cells included
+        // Qt lays out a long word in time that grows with the square of its length; longer paragraphs are cut
+        // into several.
+        int maxParagraphLength = 16384;
         int maxTableColumns = 64;
-        qint64 maxTableCells = 100000; // rows times columns of one table
+        qint64 maxTableCells = 20000; // rows times columns of one table
         qint64 maxImagePixels = 16 * 1024 * 1024;
         qint64 maxTotalImagePixels = 64 * 1024 * 1024;
         // Qt lays text out in fixed point and stops working somewhere past 8.3 million pixels of height; a

@@ -49,10 +49,11 @@ char16_t cedillaForm(char16_t ch) {
 }
 
 // Other single-byte Windows code pages come from the platform's converters when it has them.
+bool isWindowsSingleByte(int codePage) {
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+}
+
 std::unique_ptr<SingleByteCodePage> fromPlatform(int codePage) {
-    const bool singleByte = codePage == 874 || (codePage >= 1250 && codePage <= 1258);
-    if (!singleByte)
-        return nullptr;
     const QByteArray name = "windows-" + QByteArray::number(codePage);
     std::array<char16_t, 128> upper{};
     for (int i = 0; i < 128; ++i) {
@@ -86,6 +87,8 @@ const SingleByteCodePage* SingleByteCodePage::forNumber(int codePage) {
         return &windows1250();
     if (codePage == 1252)
         return &windows1252();
+    if (!isWindowsSingleByte(codePage))
+        return nullptr;
 
     static QMutex mutex;
     static std::map<int, std::unique_ptr<SingleByteCodePage>> others;

@@ -106,6 +106,7 @@ private slots:
     void malformedInput();
     void limits_data();
     void limits();
+    void longParagraphsAreCut();
     void missingFile();
 
 private:
@@ -643,6 +644,21 @@ void TestRtfReader::limits() {
     QVERIFY(!reader.read(rtf, &document_));
     QVERIFY(!reader.errorString().isEmpty());
     QCOMPARE(document_.toPlainText(), kept);
+}
+
+void TestRtfReader::longParagraphsAreCut() {
+    RtfReader::Limits limits;
+    limits.maxParagraphLength = 5;
+    RtfReader reader(limits);
+    QVERIFY(reader.read(QByteArray("{\\rtf1\\qc abc{\\b defgh}ijkl\\par xy\\par}"), &document_));
+    QStringList texts;
+    for (const QTextBlock& block : paragraphs(document_)) {
+        texts << block.text();
+        QCOMPARE(block.blockFormat().alignment(), Qt::AlignHCenter);
+    }
+    QCOMPARE(texts, (QStringList{"abcde", "fghij", "kl", "xy"}));
+    QCOMPARE(formatOf(document_, QStringLiteral("de")).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(document_, QStringLiteral("fgh")).fontWeight(), int(QFont::Bold));
 }
 
 void TestRtfReader::missingFile() {
