@@ -17,10 +17,11 @@ QColor storedColour(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr
 
 QChartView* makeView(QWidget* parent, const char* name) {
     auto* view = new QChartView(new QChart, parent);
+    view->chart()->setMargins(QMargins(4, 4, 4, 4));
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->chart()->legend()->hide();
-    QFont f(QStringLiteral("Arial"), 9, QFont::Bold);
+    QFont f(QStringLiteral("Arial"), 8, QFont::Bold);
     view->chart()->setTitleFont(f);
     return view;
 }
@@ -37,11 +38,15 @@ void addStep(QChart* chart, int from, int to, double y, const QColor& colour) {
 }
 
 void setAxes(QChart* chart, const QString& bottom, const QString& left, double xMin, double xMax) {
+    // Two charts share the window's height: small axis titles keep them whole.
+    const QFont titleFont(QStringLiteral("Arial"), 7, QFont::Bold);
     auto* x = new QValueAxis;
+    x->setTitleFont(titleFont);
     x->setTitleText(bottom);
     x->setRange(xMin, xMax);
     x->setLabelFormat(QStringLiteral("%d"));
     auto* y = new QValueAxis;
+    y->setTitleFont(titleFont);
     y->setTitleText(left);
     y->setRange(0, 100);
     y->setLabelFormat(QStringLiteral("%d"));
