@@ -13,7 +13,7 @@ std::unordered_map<std::string_view, RtfKeyword> makeTable() {
         {"ansicpg", K::Ansicpg}, {"deff", K::Deff}, {"uc", K::Uc}, {"u", K::U}, {"bin", K::Bin},
         {"fonttbl", K::Fonttbl}, {"colortbl", K::Colortbl}, {"pict", K::Pict}, {"upr", K::Upr}, {"ud", K::Ud},
         {"f", K::F}, {"fcharset", K::Fcharset}, {"red", K::Red}, {"green", K::Green}, {"blue", K::Blue},
-        {"pngblip", K::Pngblip}, {"jpegblip", K::Jpegblip}, {"picw", K::Picw}, {"pich", K::Pich},
+        {"pngblip", K::Pngblip}, {"jpegblip", K::Jpegblip},
         {"picwgoal", K::Picwgoal}, {"pichgoal", K::Pichgoal}, {"picscalex", K::Picscalex}, {"picscaley", K::Picscaley},
         {"plain", K::Plain}, {"b", K::B}, {"i", K::I}, {"ul", K::Ul}, {"ulnone", K::Ulnone}, {"uld", K::Uld},
         {"uldash", K::Uldash}, {"uldashd", K::Uldashd}, {"uldashdd", K::Uldashdd}, {"ulwave", K::Ulwave},

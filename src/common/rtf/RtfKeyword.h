@@ -13,7 +13,7 @@ enum class RtfKeyword {
     // font and colour tables
     F, Fcharset, Red, Green, Blue,
     // pictures
-    Pngblip, Jpegblip, OtherBlip, Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley,
+    Pngblip, Jpegblip, OtherBlip, Picwgoal, Pichgoal, Picscalex, Picscaley,
     // character formatting
     Plain, B, I, Ul, Ulnone, Uld, Uldash, Uldashd, Uldashdd, Ulwave, Strike, Fs, Cf, Cb, Super, Sub, Nosupersub, Caps,
     Scaps, V,

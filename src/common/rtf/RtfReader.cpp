@@ -80,8 +80,6 @@ struct Picture {
     Kind kind = None;
     QByteArray data;
     int pendingNibble = -1;
-    int width = 0; // pixels of the bitmap
-    int height = 0;
     int goalWidth = 0; // twips
     int goalHeight = 0;
     int scaleX = 100;
@@ -603,12 +601,6 @@ private:
             break;
         case RtfKeyword::OtherBlip:
             picture_.kind = Picture::Other;
-            break;
-        case RtfKeyword::Picw:
-            picture_.width = twips;
-            break;
-        case RtfKeyword::Pich:
-            picture_.height = twips;
             break;
         case RtfKeyword::Picwgoal:
             picture_.goalWidth = twips;
