@@ -314,7 +314,8 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
                     d.setInteger("PROCANTIC", early);
                     d.setInteger("PROCNORMAL", normal);
                     d.setInteger("PROCINTARZ", 100 - normal - early);
-                    d.setFloat("ABATEREA", std::round(values["B2"] * 1.08 * 1e4) / 1e4);
+                    // In hundredths of a second, as the test measures it.
+                    d.setFloat("ABATEREA", std::round(values["B2"] * 100 * 1.08 * 100) / 100);
                 }
                 d.post();
             }
