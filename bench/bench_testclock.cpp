@@ -1,0 +1,337 @@
+// Test-clock precision: the distribution of actual tick periods at 10 ms and 2 ms for the kit's test clock, side
+// by side with a bare absolute-deadline sleep loop (the machine's own limit) and with a clock that waits the
+// period after each handler (how the clock was first described), idle and with the other core kept busy by
+// another process; then reaction times measured through the scripted panel against the true press times.
+//
+//     bench_testclock [--seconds S] [--trials N]
+
+#include "clock/ThreadedTestClock.h"
+#include "panel/PanelProtocol.h"
+#include "panel/ScriptedPanel.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <pthread.h>
+#include <random>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+double msBetween(Steady::time_point a, Steady::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p / 100.0 * double(v.size())))];
+}
+
+struct Run {
+    int period = 0;
+    std::vector<Steady::time_point> ticks; // when each tick was handled
+    Steady::time_point start;
+};
+
+void report(const char* clock, const char* load, const Run& run) {
+    std::vector<double> periods;
+    std::vector<double> lateness;
+    for (size_t k = 0; k < run.ticks.size(); ++k) {
+        if (k > 0)
+            periods.push_back(msBetween(run.ticks[k - 1], run.ticks[k]));
+        lateness.push_back(msBetween(run.start, run.ticks[k]) - double(k + 1) * run.period);
+    }
+    double mean = 0;
+    double maxDeviation = 0;
+    for (double p : periods) {
+        mean += p;
+        maxDeviation = std::max(maxDeviation, std::fabs(p - run.period));
+    }
+    mean /= double(std::max<size_t>(1, periods.size()));
+    const double late = double(std::count_if(lateness.begin(), lateness.end(), [](double l) { return l > 1.0; }));
+    // How much later the last tenth of the ticks come than the first tenth (medians): a clock whose ticks
+    // stretch drifts away from real time, one on absolute deadlines does not.
+    const size_t tenth = std::max<size_t>(1, lateness.size() / 10);
+    const double drift = percentile(std::vector<double>(lateness.end() - long(tenth), lateness.end()), 50) -
+                         percentile(std::vector<double>(lateness.begin(), lateness.begin() + long(tenth)), 50);
+    std::printf("%-9s %-5s %5d ms %6zu %8.3f %8.3f %8.3f %8.3f %9.3f %7.2f%% %9.1f\n", clock, load, run.period,
+                run.ticks.size(), mean, percentile(periods, 50), percentile(periods, 90), percentile(periods, 99),
+                maxDeviation, 100.0 * late / double(lateness.size()), drift);
+}
+
+void bestEffortRealTime() {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+// The machine's own limit: one thread sleeping to absolute deadlines, with the same slack and priority the kit's
+// waiting thread asks for.
+Run bareLoop(int period, int ticks) {
+    Run run;
+    run.period = period;
+    std::thread t([&] {
+        bestEffortRealTime();
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        run.start = Steady::now();
+        for (int k = 0; k < ticks; ++k) {
+            next.tv_nsec += long(period) * 1000000L;
+            while (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) != 0) {
+            }
+            run.ticks.push_back(Steady::now());
+        }
+    });
+    t.join();
+    return run;
+}
+
+void runUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+// The kit's clock: ticks timed where the programs handle them, on the window thread.
+Run kitClock(int period, int ticks) {
+    Run run;
+    run.period = period;
+    ThreadedTestClock clock;
+    QObject::connect(&clock, &TestClock::tick, [&] {
+        run.ticks.push_back(Steady::now());
+        if (int(run.ticks.size()) == ticks)
+            clock.stop();
+    });
+    run.start = Steady::now();
+    clock.start(period);
+    runUntil([&] { return !clock.isActive(); });
+    return run;
+}
+
+// Waits the period after each handler has returned, the handler running on the window thread.
+class RelativeClock : public QObject {
+public:
+    std::function<void()> handler;
+
+    // Runs until the handler calls stop().
+    void run(int period) {
+        std::thread t([&] {
+            bestEffortRealTime();
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(period));
+                std::unique_lock lock(mutex_);
+                handled_ = false;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+                done_.wait(lock, [&] { return handled_; });
+            }
+            finished_ = true;
+        });
+        runUntil([&] { return finished_.load(); });
+        t.join();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        handler();
+        std::lock_guard lock(mutex_);
+        handled_ = true;
+        done_.notify_one();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool handled_ = false;
+    std::atomic<bool> finished_{false};
+
+public:
+    std::atomic<bool> stop_{false};
+};
+
+Run relativeClock(int period, int ticks) {
+    Run run;
+    run.period = period;
+    RelativeClock clock;
+    clock.handler = [&] {
+        run.ticks.push_back(Steady::now());
+        if (int(run.ticks.size()) == ticks)
+            clock.stop_ = true;
+    };
+    run.start = Steady::now();
+    clock.run(period);
+    return run;
+}
+
+// Reaction times through the scripted panel: presses placed in real milliseconds after each light's scheduled
+// moment; the light comes on at its tick and the reaction time is counted in ticks until the press is seen.
+struct ReactionErrors {
+    int trials = 0;
+    std::vector<double> errors;    // measured minus true (from the light's scheduled moment), ms, of the presses seen
+    std::vector<double> fromShown; // measured minus the time from the light actually shown to the press
+};
+
+template <typename StartClock> ReactionErrors reactions(int trials, unsigned seed, StartClock&& runClock) {
+    std::mt19937 rng(seed);
+    std::vector<int> onsets; // ticks
+    std::vector<int> truth;  // ms from the light's scheduled moment to the press
+    PanelScript script;
+    int onset = 50;
+    for (int i = 0; i < trials; ++i) {
+        onset += 60 + int(rng() % 41);
+        const int rt = 150 + int(rng() % 251);
+        onsets.push_back(onset);
+        truth.push_back(rt);
+        const qint64 press = qint64(onset) * 10 + rt;
+        script.events.push_back(
+            {PanelScript::Base::Milliseconds, false, press, PanelScript::Action::Down, 1, 0x08, {}, 0});
+        script.events.push_back(
+            {PanelScript::Base::Milliseconds, false, press + 100, PanelScript::Action::Up, 1, 0x08, {}, 0});
+    }
+    ScriptedPanel panel(script);
+    ReactionErrors out;
+    out.trials = trials;
+    const Steady::time_point t0 = Steady::now();
+    panel.setTimeSource([t0] { return msBetween(t0, Steady::now()); });
+
+    size_t next = 0; // the next light
+    int lit = -1;    // the light waiting for its press
+    int tick = 0;
+    double shownAt = 0;           // ms on the script's time
+    auto onTick = [&]() -> bool { // false when the run is over
+        ++tick;
+        const bool pressed = PanelProtocol::isDown(PanelProtocol::readRow(panel, 1), 0x08);
+        if (next < onsets.size() && tick == onsets[size_t(next)]) {
+            lit = int(next++); // a press not seen before the next light is missed
+            shownAt = panel.elapsed();
+        } else if (lit >= 0 && pressed) {
+            const double measured = double(tick - onsets[size_t(lit)]) * 10.0;
+            const double press = double(onsets[size_t(lit)]) * 10.0 + truth[size_t(lit)];
+            out.errors.push_back(measured - truth[size_t(lit)]);
+            out.fromShown.push_back(measured - (press - shownAt));
+            lit = -1;
+        }
+        return next < onsets.size() || (lit >= 0 && tick < onsets.back() + 100);
+    };
+    panel.open(); // the script's time starts here, with the clock
+    runClock(onTick);
+    return out;
+}
+
+void reportErrors(const char* against, const char* load, const std::vector<double>& errors, int missed) {
+    double mean = 0;
+    for (double e : errors)
+        mean += e;
+    mean /= double(std::max<size_t>(1, errors.size()));
+    const auto [lo, hi] = std::minmax_element(errors.begin(), errors.end());
+    std::printf("%-14s %-5s %5zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", against, load, errors.size(), missed, mean,
+                percentile(errors, 1), percentile(errors, 50), percentile(errors, 99), *lo, *hi);
+}
+
+void reportReactions(const char* load, const ReactionErrors& r) {
+    const int missed = r.trials - int(r.errors.size());
+    reportErrors("light due", load, r.errors, missed);
+    reportErrors("light shown", load, r.fromShown, missed);
+}
+
+pid_t busyOtherCore() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        volatile unsigned long spin = 0;
+        for (;;)
+            spin = spin + 1;
+    }
+    return pid;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    double seconds = 3;
+    int trials = 60;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+        if (std::string(argv[i]) == "--trials")
+            trials = std::atoi(argv[i + 1]);
+    }
+    {
+        ThreadedTestClock probe;
+        probe.start(10);
+        QThread::msleep(30);
+        std::printf("real-time scheduling: %s; %u cores\n\n", probe.isRealTime() ? "yes" : "no (not permitted)",
+                    std::thread::hardware_concurrency());
+    }
+
+    std::printf(
+        "periods (ms)                     ticks     mean      p50      p90      p99   max dev  late>1ms  drift ms\n");
+    for (const char* load : {"idle", "busy"}) {
+        const pid_t busy = std::string(load) == "busy" ? busyOtherCore() : 0;
+        for (int period : {10, 2}) {
+            const int ticks = int(seconds * 1000 / period);
+            report("bare", load, bareLoop(period, ticks));
+            report("kit", load, kitClock(period, ticks));
+            report("relative", load, relativeClock(period, ticks));
+        }
+        if (busy > 0) {
+            kill(busy, SIGKILL);
+            waitpid(busy, nullptr, 0);
+        }
+    }
+
+    std::printf("\nreaction times on the kit's clock through the scripted panel: measured - true (ms), 10 ms ticks\n"
+                "true from           seen missed     mean       p1      p50      p99      min      max\n");
+    for (const char* load : {"idle", "busy"}) {
+        const pid_t busy = std::string(load) == "busy" ? busyOtherCore() : 0;
+        reportReactions(load, reactions(trials, 7, [](const std::function<bool()>& onTick) {
+                            ThreadedTestClock clock;
+                            QObject::connect(&clock, &TestClock::tick, [&] {
+                                if (!onTick())
+                                    clock.stop();
+                            });
+                            clock.start(10);
+                            runUntil([&] { return !clock.isActive(); });
+                        }));
+        if (busy > 0) {
+            kill(busy, SIGKILL);
+            waitpid(busy, nullptr, 0);
+        }
+    }
+    return 0;
+}
