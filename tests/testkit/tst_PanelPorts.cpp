@@ -223,15 +223,24 @@ private slots:
     void scriptErrors_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no time") << "down 1 0x08" << "line 1: expected";
-        QTest::newRow("no unit") << "\n@10 down 1 0x08" << "line 2: expected";
-        QTest::newRow("row 3") << "@10ms down 3 0x08" << "line 1: row 3 is not 1, 2 or 4";
-        QTest::newRow("bit 0x04") << "# c\n@10ms up 1 0x04" << "line 2: bit 0x04 is not";
-        QTest::newRow("missing bit") << "@10ms down 1" << "line 1: 'down' needs a row and a bit";
-        QTest::newRow("read zero") << "@0r down 1 8" << "line 1: status reads count from 1";
-        QTest::newRow("unknown key") << "+1ms key Space" << "line 1: 'key' takes Enter, Escape or F1";
-        QTest::newRow("unknown action") << "+1ms press 1 8" << "line 1: unknown action 'press'";
-        QTest::newRow("menu without caption") << "+1ms menu" << "line 1: 'menu' needs";
+        QTest::newRow("no time") << "down 1 0x08"
+                                 << "line 1: expected";
+        QTest::newRow("no unit") << "\n@10 down 1 0x08"
+                                 << "line 2: expected";
+        QTest::newRow("row 3") << "@10ms down 3 0x08"
+                               << "line 1: row 3 is not 1, 2 or 4";
+        QTest::newRow("bit 0x04") << "# c\n@10ms up 1 0x04"
+                                  << "line 2: bit 0x04 is not";
+        QTest::newRow("missing bit") << "@10ms down 1"
+                                     << "line 1: 'down' needs a row and a bit";
+        QTest::newRow("read zero") << "@0r down 1 8"
+                                   << "line 1: status reads count from 1";
+        QTest::newRow("unknown key") << "+1ms key Space"
+                                     << "line 1: 'key' takes Enter, Escape or F1";
+        QTest::newRow("unknown action") << "+1ms press 1 8"
+                                        << "line 1: unknown action 'press'";
+        QTest::newRow("menu without caption") << "+1ms menu"
+                                              << "line 1: 'menu' needs";
     }
     void scriptErrors() {
         QFETCH(QString, text);
@@ -252,11 +261,16 @@ private slots:
     void backendFromSetting_data() {
         QTest::addColumn<QString>("spec");
         QTest::addColumn<QString>("description");
-        QTest::newRow("unset") << "" << "parport:/dev/parport0";
-        QTest::newRow("parport") << "parport:/dev/parport2" << "parport:/dev/parport2";
-        QTest::newRow("keyboard") << "keyboard" << "keyboard";
-        QTest::newRow("script") << "script:run.panel" << "script:run.panel";
-        QTest::newRow("unknown") << "serial" << "serial";
+        QTest::newRow("unset") << ""
+                               << "parport:/dev/parport0";
+        QTest::newRow("parport") << "parport:/dev/parport2"
+                                 << "parport:/dev/parport2";
+        QTest::newRow("keyboard") << "keyboard"
+                                  << "keyboard";
+        QTest::newRow("script") << "script:run.panel"
+                                << "script:run.panel";
+        QTest::newRow("unknown") << "serial"
+                                 << "serial";
     }
     void backendFromSetting() {
         QFETCH(QString, spec);

@@ -2,9 +2,9 @@
 #include "ui/PdfPrintService.h"
 #include "ui/PrintService.h"
 
+#include <QBarSet>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QBarSet>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QProcess>
@@ -46,9 +46,11 @@ private slots:
         chart.setData(sample(5)); // 20, 0, 22, 23, 0
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QCOMPARE(chart.chart()->title(),
-                 QString("<div align=\"center\">POPESCU ION<br> TIMP REACTIE LA APARITIE CULOARE<br>corecte: 3<br>"
-                         "media timpilor de reactie (msec.): 35.000&nbsp; in clasa: 4<br>nume &lt;cu&gt; &amp; semne</div>"));
+        QCOMPARE(
+            chart.chart()->title(),
+            QString(
+                "<div align=\"center\">POPESCU ION<br> TIMP REACTIE LA APARITIE CULOARE<br>corecte: 3<br>"
+                "media timpilor de reactie (msec.): 35.000&nbsp; in clasa: 4<br>nume &lt;cu&gt; &amp; semne</div>"));
         QCOMPARE(chart.bars()->count(), 5);
         QList<double> bars;
         for (int i = 0; i < 5; ++i)

@@ -82,7 +82,8 @@ private slots:
             slot.thresholds = {7, 7, 7, 7};
         QCOMPARE(NormLoader::loadSlot(dir.path(), slot, TestProfile::plover().normColumn()), loaded);
         QCOMPARE(slot.thresholds, expected);
-        QCOMPARE(said.texts(), loaded ? QStringList() : QStringList{"Nu s-a putut extrage etalonul din tabelul EtB2.db"});
+        QCOMPARE(said.texts(),
+                 loaded ? QStringList() : QStringList{"Nu s-a putut extrage etalonul din tabelul EtB2.db"});
     }
 
     void everySlotLoadsOnItsOwn() {
@@ -145,8 +146,12 @@ private slots:
         const Subject s;
         handOver(dir.path(), s);
         const TestProfile p = TestProfile::plover();
-        ResultStore(dir.path(), p).storeResults(p.coefficients, values({0.3, 1.5}), [](Table& d) { d.setInteger(8, 40); });
-        ResultStore(dir.path(), p).storeResults(p.coefficients, values({0.25, 2.5}), [](Table& d) { d.setInteger(8, 44); });
+        ResultStore(dir.path(), p).storeResults(p.coefficients, values({0.3, 1.5}), [](Table& d) {
+            d.setInteger(8, 40);
+        });
+        ResultStore(dir.path(), p).storeResults(p.coefficients, values({0.25, 2.5}), [](Table& d) {
+            d.setInteger(8, 44);
+        });
         const Stored coef = stored(dir.path(), "CoefB5.db", Layouts::ClassKey, s, 6);
         QCOMPARE(coef.rows, 1);
         QCOMPARE(coef.value.toDouble(), 2.5);
@@ -214,11 +219,16 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("message");
-        QTest::newRow("class table") << "Plover" << "B5.db" << "Nu s-a putut stoca in  tabelul B5.db";
-        QTest::newRow("coefficient table") << "Plover" << "CoefB2.db" << "Nu s-a putut stoca in  tabelul CoefB2.db";
+        QTest::newRow("class table") << "Plover"
+                                     << "B5.db"
+                                     << "Nu s-a putut stoca in  tabelul B5.db";
+        QTest::newRow("coefficient table") << "Plover"
+                                           << "CoefB2.db"
+                                           << "Nu s-a putut stoca in  tabelul CoefB2.db";
         const QString detail = "Nu s-a putut face stocarea!Probabil baza de date aferenta probei este alterata.";
         for (const char* program : {"Plover", "Kestrel", "Osprey", "Merlin"})
-            QTest::addRow("detail table of %s", program) << program << TestProfile::forProgram(program).detailTable << detail;
+            QTest::addRow("detail table of %s", program)
+                << program << TestProfile::forProgram(program).detailTable << detail;
     }
     void failedTablesAreNamedAndTheRestIsStored() {
         QFETCH(QString, program);
@@ -232,7 +242,8 @@ private slots:
         std::vector<ResultStore::SlotValue> v(p.coefficients.size(), {1.5, {}});
         for (size_t i = 0; i < v.size(); ++i)
             if (p.coefficients[i].classOverride != ClassOverride::None)
-                v[i].overrideCounts = std::vector<int>(p.coefficients[i].classOverride == ClassOverride::Rne1 ? 2 : 4, 3);
+                v[i].overrideCounts =
+                    std::vector<int>(p.coefficients[i].classOverride == ClassOverride::Rne1 ? 2 : 4, 3);
         QVERIFY(ResultStore(dir.path(), p).storeResults(p.coefficients, v, {}));
         QCOMPARE(said.texts(), QStringList{message});
         for (const CoefficientSlot& slot : p.coefficients)

@@ -92,7 +92,8 @@ private slots:
 
         QList<double> lateness;
         for (int k = 0; k < at.size(); ++k) {
-            QVERIFY2(at[k] >= (k + 1) * period, qPrintable(QString("tick %1 came early at %2 ms").arg(k + 1).arg(at[k])));
+            QVERIFY2(at[k] >= (k + 1) * period,
+                     qPrintable(QString("tick %1 came early at %2 ms").arg(k + 1).arg(at[k])));
             lateness << at[k] - (k + 1) * period;
         }
         // Waiting the period after each handler would leave the last ticks at least slowMs late. A busy machine
@@ -146,7 +147,8 @@ private slots:
         clock.start(10);
         QVERIFY(runUntilStopped(clock));
         // About ten ticks were owed after the 100 ms; two periods' worth are replayed at once, the rest dropped.
-        QVERIFY2(clock.droppedTicks() >= 6 && clock.droppedTicks() <= 10, qPrintable(QString::number(clock.droppedTicks())));
+        QVERIFY2(clock.droppedTicks() >= 6 && clock.droppedTicks() <= 10,
+                 qPrintable(QString::number(clock.droppedTicks())));
         QVERIFY(at[2] - at[1] < 3);
     }
 };

@@ -8,9 +8,9 @@
 #include "panel/ScriptedPanel.h"
 #include "results/Classing.h"
 #include "support/TestDataDir.h"
+#include "tables/Table.h"
 #include "ui/PdfPrintService.h"
 #include "ui/RecordingMessages.h"
-#include "tables/Table.h"
 #include "ui/RichTextView.h"
 #include "window/TestWindow.h"
 
@@ -195,15 +195,18 @@ private slots:
         QTest::addColumn<QList<RecordingMessages::Entry>>("messages");
         using E = RecordingMessages::Entry;
         QTest::newRow("panel answers") << "@1r down 1 8" << QList<E>{};
-        QTest::newRow("no interface") << "interface absent" << QList<E>{{Kind::Confirmation, false, "Nu aveti interfata!"}};
+        QTest::newRow("no interface") << "interface absent"
+                                      << QList<E>{{Kind::Confirmation, false, "Nu aveti interfata!"}};
         QTest::newRow("port does not open")
-            << "" << QList<E>{{Kind::Plain, false, " Nu s-a deschis portul de comunicatie deci nu veti putea face testul"}};
+            << ""
+            << QList<E>{{Kind::Plain, false, " Nu s-a deschis portul de comunicatie deci nu veti putea face testul"}};
     }
     void startUpDetectsThePanel() {
         QFETCH(QString, script);
         QFETCH(QList<RecordingMessages::Entry>, messages);
         TestWindow w(TestProfile::plover(),
-                     script.isEmpty() ? std::make_unique<ScriptedPanel>(dir->filePath("missing.panel")) : scripted(script),
+                     script.isEmpty() ? std::make_unique<ScriptedPanel>(dir->filePath("missing.panel"))
+                                      : scripted(script),
                      manual());
         QSignalSpy ended(&w, &TestWindow::ended);
         QCOMPARE(w.startUp(), messages.isEmpty());
@@ -391,9 +394,9 @@ private slots:
     void aScriptChoosesMenusAndPressesKeys() {
         handOver(dir->path());
         MiniProgram w(scripted("+0ms menu ADAPTARE  STATICA\n+0ms key Enter\n"
-                                 "+0ms menu AFISARE > HISTOGRAMA TIMPILOR DE REACTIE\n"
-                                 "+0ms menu FOND\n+5r key Escape\n"),
-                        manual());
+                               "+0ms menu AFISARE > HISTOGRAMA TIMPILOR DE REACTIE\n"
+                               "+0ms menu FOND\n+5r key Escape\n"),
+                      manual());
         QSignalSpy ended(&w, &TestWindow::ended);
         QVERIFY(w.startUp());
         w.show();

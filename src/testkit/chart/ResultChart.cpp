@@ -67,7 +67,9 @@ void ResultChart::setPage(int page) {
     emit pageChanged(page_);
 }
 
-void ResultChart::nextPage() { setPage((page_ + 1) % pageCount()); }
+void ResultChart::nextPage() {
+    setPage((page_ + 1) % pageCount());
+}
 
 void ResultChart::showEvent(QShowEvent* event) {
     QChartView::showEvent(event);
@@ -96,7 +98,9 @@ QStringList ResultChart::categories() const {
     return out;
 }
 
-QString ResultChart::bottomTitle() const { return bottomTitle_->text(); }
+QString ResultChart::bottomTitle() const {
+    return bottomTitle_->text();
+}
 
 void ResultChart::placeBottomTexts() {
     const QRectF plot = chart()->plotArea();
@@ -109,8 +113,8 @@ void ResultChart::placeBottomTexts() {
         longest = std::max(longest, n->boundingRect().width());
     // Where the bars stand too close for every number, every second (third...) one is shown.
     const qreal spacing = numbers_.size() > 1 ? chart()->mapToPosition(QPointF(1, 0), labels_).x() -
-                                                     chart()->mapToPosition(QPointF(0, 0), labels_).x()
-                                               : plot.width();
+                                                    chart()->mapToPosition(QPointF(0, 0), labels_).x()
+                                              : plot.width();
     const int step = spacing > 0 ? std::max(1, int(std::ceil(height / spacing))) : 1;
     for (size_t i = 0; i < numbers_.size(); ++i) {
         QGraphicsSimpleTextItem* n = numbers_[i];
@@ -124,7 +128,9 @@ void ResultChart::placeBottomTexts() {
     bottomTitle_->setPos(plot.center().x() - title.width() / 2, plot.bottom() + 2 * Gap + longest);
 }
 
-bool ResultChart::print(const QString& jobTitle) { return ChartPrinting::print(*this, jobTitle); }
+bool ResultChart::print(const QString& jobTitle) {
+    return ChartPrinting::print(*this, jobTitle);
+}
 
 void ResultChart::rebuild() {
     builtHidden_ = !isVisible();
@@ -230,7 +236,8 @@ void ResultChart::rebuild() {
     }
     bottomTitle_->setText(data_.bottomAxisTitle);
     bottomTitle_->setVisible(!data_.bottomAxisTitle.isEmpty());
-    const qreal below = 3 * Gap + longest + (data_.bottomAxisTitle.isEmpty() ? 0 : bottomTitle_->boundingRect().height());
+    const qreal below =
+        3 * Gap + longest + (data_.bottomAxisTitle.isEmpty() ? 0 : bottomTitle_->boundingRect().height());
     c->setMargins(QMargins(4, 4, 4, int(std::ceil(below))));
     placeBottomTexts();
 }

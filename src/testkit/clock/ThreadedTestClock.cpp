@@ -101,7 +101,9 @@ bool ThreadedTestClock::isActive() const {
     return active_;
 }
 
-bool ThreadedTestClock::isWindowThreadRealTime() { return windowRealTime; }
+bool ThreadedTestClock::isWindowThreadRealTime() {
+    return windowRealTime;
+}
 
 bool ThreadedTestClock::isRealTime() const {
     std::lock_guard lock(mutex_);

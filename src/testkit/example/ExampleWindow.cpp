@@ -133,15 +133,16 @@ void ExampleWindow::finishFond() {
 void ExampleWindow::showHistogram() {
     const ReactionCore& c = core_;
     HistogramData d;
-    d.titleLines = {results().subject() ? results().subject()->name : QString(),
-                    QStringLiteral(" EXEMPLU: TIMP DE REACTIE"),
-                    QStringLiteral("corecte: %1").arg(c.correct()),
-                    QStringLiteral("anticipate: %1").arg(c.anticipated()),
-                    QStringLiteral("omisiuni: %1").arg(c.omitted()),
-                    QStringLiteral("media timpilor de reactie (ss): %1  in clasa: %2")
-                        .arg(c.meanTicks(), 0, 'f', 3)
-                        .arg(classOf(1)),
-                    QStringLiteral("coef de performanta: %1  in clasa: %2").arg(c.performance(), 0, 'f', 3).arg(classOf(2))};
+    d.titleLines = {
+        results().subject() ? results().subject()->name : QString(),
+        QStringLiteral(" EXEMPLU: TIMP DE REACTIE"),
+        QStringLiteral("corecte: %1").arg(c.correct()),
+        QStringLiteral("anticipate: %1").arg(c.anticipated()),
+        QStringLiteral("omisiuni: %1").arg(c.omitted()),
+        QStringLiteral("media timpilor de reactie (ss): %1  in clasa: %2")
+            .arg(c.meanTicks(), 0, 'f', 3)
+            .arg(classOf(1)),
+        QStringLiteral("coef de performanta: %1  in clasa: %2").arg(c.performance(), 0, 'f', 3).arg(classOf(2))};
     for (int t : c.reactionTimes())
         d.values.push_back(t);
     d.mean = std::round(c.meanTicks());

@@ -60,7 +60,9 @@ double ReactionCore::meanTicks() const {
     return sum / correct_;
 }
 
-double ReactionCore::meanSeconds() const { return meanTicks() / 100.0; }
+double ReactionCore::meanSeconds() const {
+    return meanTicks() / 100.0;
+}
 
 double ReactionCore::performance() const {
     const double good = double(Stimuli - omitted_ - anticipated_) / Stimuli;

@@ -25,10 +25,10 @@ public:
     int correct() const { return correct_; }
     int anticipated() const { return anticipated_; }
     int omitted() const { return omitted_; }
-    double meanTicks() const;    // of the correct reactions
-    double meanSeconds() const;  // B2
-    double performance() const;  // B5: share of good trials per second of mean reaction time
-    double deviation() const;    // square root of the sum of squared times over (n - 1)
+    double meanTicks() const;   // of the correct reactions
+    double meanSeconds() const; // B2
+    double performance() const; // B5: share of good trials per second of mean reaction time
+    double deviation() const;   // square root of the sum of squared times over (n - 1)
 
 private:
     void nextTrial();

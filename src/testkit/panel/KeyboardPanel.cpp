@@ -26,7 +26,9 @@ quint64 physicalKey(const QKeyEvent* e) {
 
 KeyboardPanel::KeyboardPanel(QObject* parent) : QObject(parent) {}
 
-KeyboardPanel::~KeyboardPanel() { close(); }
+KeyboardPanel::~KeyboardPanel() {
+    close();
+}
 
 const std::vector<KeyboardPanel::Mapping>& KeyboardPanel::keyMap() {
     static const std::vector<Mapping> map{

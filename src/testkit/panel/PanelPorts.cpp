@@ -42,6 +42,8 @@ std::unique_ptr<PanelPort> fromSpec(const QString& raw) {
     return std::make_unique<UnknownPanel>(spec);
 }
 
-std::unique_ptr<PanelPort> fromEnvironment() { return fromSpec(qEnvironmentVariable(EnvironmentVariable)); }
+std::unique_ptr<PanelPort> fromEnvironment() {
+    return fromSpec(qEnvironmentVariable(EnvironmentVariable));
+}
 
 } // namespace PanelPorts

@@ -16,12 +16,20 @@ constexpr quint8 Row1 = 1;
 constexpr quint8 Row2 = 2;
 constexpr quint8 Row3 = 4; // the third row is selected by writing 4
 
-constexpr quint8 masked(quint8 status) { return status & StatusMask; }
+constexpr quint8 masked(quint8 status) {
+    return status & StatusMask;
+}
 // True when the key on `bit` reads down (0) in a status byte.
-constexpr bool isDown(quint8 status, quint8 bit) { return (status & bit) == 0; }
+constexpr bool isDown(quint8 status, quint8 bit) {
+    return (status & bit) == 0;
+}
 // A row and bit that name a panel key: row 1, 2 or 4; bit 0x08, 0x10, 0x20 or 0x40.
-constexpr bool isValidRow(int row) { return row == Row1 || row == Row2 || row == Row3; }
-constexpr bool isValidBit(int bit) { return bit == 0x08 || bit == 0x10 || bit == 0x20 || bit == 0x40; }
+constexpr bool isValidRow(int row) {
+    return row == Row1 || row == Row2 || row == Row3;
+}
+constexpr bool isValidBit(int bit) {
+    return bit == 0x08 || bit == 0x10 || bit == 0x20 || bit == 0x40;
+}
 
 enum class Detection {
     Found,         // the signature answered

@@ -34,14 +34,15 @@ bool parseLine(const QString& raw, int line, PanelScript& script, QString* error
                                          QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = when.match(text);
     if (!m.hasMatch())
-        return fail(error, line, QStringLiteral("expected '@N' or '+N' with 'ms' or 'r', then an action: %1").arg(text));
+        return fail(error, line,
+                    QStringLiteral("expected '@N' or '+N' with 'ms' or 'r', then an action: %1").arg(text));
 
     PanelScript::Event e;
     e.line = line;
     e.relative = m.captured(1) == QLatin1String("+");
     e.amount = m.captured(2).toLongLong();
     e.base = m.captured(3).compare(QLatin1String("ms"), Qt::CaseInsensitive) == 0 ? PanelScript::Base::Milliseconds
-                                                                                 : PanelScript::Base::Reads;
+                                                                                  : PanelScript::Base::Reads;
     if (e.base == PanelScript::Base::Reads && !e.relative && e.amount < 1)
         return fail(error, line, QStringLiteral("status reads count from 1"));
 

@@ -27,10 +27,10 @@ struct PanelScript {
         bool relative = false;
         qint64 amount = 0;
         Action action = Action::Down;
-        int row = 0;   // Down, Up
-        int bit = 0;   // Down, Up
-        QString text;  // Menu: the entry's caption path; Key: the key's name
-        int line = 0;  // in the file, for messages
+        int row = 0;  // Down, Up
+        int bit = 0;  // Down, Up
+        QString text; // Menu: the entry's caption path; Key: the key's name
+        int line = 0; // in the file, for messages
     };
 
     std::vector<Event> events;

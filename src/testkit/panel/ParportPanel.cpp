@@ -12,7 +12,9 @@
 
 ParportPanel::ParportPanel(QString device) : device_(std::move(device)) {}
 
-ParportPanel::~ParportPanel() { close(); }
+ParportPanel::~ParportPanel() {
+    close();
+}
 
 bool ParportPanel::open() {
     if (isOpen())

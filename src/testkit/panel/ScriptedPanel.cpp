@@ -28,7 +28,9 @@ ScriptedPanel::ScriptedPanel(PanelScript script, QObject* parent) : ScriptedPane
     script_ = std::move(script);
 }
 
-ScriptedPanel::~ScriptedPanel() { close(); }
+ScriptedPanel::~ScriptedPanel() {
+    close();
+}
 
 QString ScriptedPanel::description() const {
     return fileName_.isEmpty() ? QStringLiteral("script") : QStringLiteral("script:") + fileName_;

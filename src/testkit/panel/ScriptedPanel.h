@@ -71,6 +71,6 @@ private:
     size_t next_ = 0;
     qint64 reads_ = 0;
     double origin_ = 0;
-    double lastTime_ = 0;  // when the event before the next one happened
-    qint64 lastRead_ = 0;  // and at which status read
+    double lastTime_ = 0; // when the event before the next one happened
+    qint64 lastRead_ = 0; // and at which status read
 };

@@ -14,9 +14,15 @@ double FixedPointRounding::apply(double value) const {
     return QString::number(significantOnly, 'f', decimals).toDouble();
 }
 
-int TestProfile::normColumn() const { return TestColumns::normColumn(test); }
-int TestProfile::classColumn() const { return TestColumns::classColumn(test); }
-int TestProfile::doneFieldIndex() const { return Layouts::serieSoferi().indexOf(doneField); }
+int TestProfile::normColumn() const {
+    return TestColumns::normColumn(test);
+}
+int TestProfile::classColumn() const {
+    return TestColumns::classColumn(test);
+}
+int TestProfile::doneFieldIndex() const {
+    return Layouts::serieSoferi().indexOf(doneField);
+}
 
 namespace {
 

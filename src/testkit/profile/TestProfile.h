@@ -36,8 +36,8 @@ struct TestProfile {
     QString helpFile;         // F1 opens topic 10 of it
     QString instructionsFile; // HELP shows it
     QString detailTable;
-    int test = 0;             // test number: the column of every norm, class and coefficient table
-    QString doneField;        // the program's field of SerieSoferi.db ("Test5")
+    int test = 0;                              // test number: the column of every norm, class and coefficient table
+    QString doneField;                         // the program's field of SerieSoferi.db ("Test5")
     std::vector<CoefficientSlot> coefficients; // the coefficient slots, slot 1 first
     WindowMode windowMode = WindowMode::MaximisedOnShow;
     QSize fixedSize;

@@ -7,7 +7,9 @@
 
 #include <cmath>
 
-int TestSubject::age() const { return DateValue::toDate(examDate).year() - DateValue::toDate(birthDate).year(); }
+int TestSubject::age() const {
+    return DateValue::toDate(examDate).year() - DateValue::toDate(birthDate).year();
+}
 
 std::optional<TestSubject> TestSubject::readAndMarkDone(const QString& dataDir, int doneFieldIndex) {
     try {

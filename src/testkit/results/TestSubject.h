@@ -9,8 +9,8 @@
 struct TestSubject {
     QString name; // NumePrenume
     QString cnp;
-    QString studies;  // Studii
-    QString function; // Functie
+    QString studies;     // Studii
+    QString function;    // Functie
     double examDate = 0; // DataEx, day count: the key of every stored row, exactly as handed over
     qint64 registerNumber = 0;
     double birthDate = 0; // DataNasterii

@@ -42,9 +42,8 @@ QString existingFile(const QString& dir, const QStringList& names) {
 } // namespace
 
 TestWindow::TestWindow(TestProfile profile, std::unique_ptr<PanelPort> panel, Options options, QWidget* parent)
-    : QMainWindow(parent), profile_(std::move(profile)), coefficients_(profile_.coefficients),
-      panel_(std::move(panel)), dataDir_(options.dataDir.isEmpty() ? QDir::currentPath() : options.dataDir),
-      results_(dataDir_, profile_) {
+    : QMainWindow(parent), profile_(std::move(profile)), coefficients_(profile_.coefficients), panel_(std::move(panel)),
+      dataDir_(options.dataDir.isEmpty() ? QDir::currentPath() : options.dataDir), results_(dataDir_, profile_) {
     setObjectName(QStringLiteral("T%1Forma").arg(profile_.program));
     setWindowTitle(profile_.program);
     setWindowFlag(Qt::FramelessWindowHint);
@@ -145,9 +144,13 @@ bool TestWindow::startUp() {
     return false;
 }
 
-quint8 TestWindow::readPanelRow(quint8 row) { return PanelProtocol::readRow(*panel_, row); }
+quint8 TestWindow::readPanelRow(quint8 row) {
+    return PanelProtocol::readRow(*panel_, row);
+}
 
-void TestWindow::startClock(int index) { clock(index).start(profile_.clockPeriodsMs.at(size_t(index))); }
+void TestWindow::startClock(int index) {
+    clock(index).start(profile_.clockPeriodsMs.at(size_t(index)));
+}
 
 void TestWindow::stopClocks() {
     for (const auto& c : clocks_)
@@ -230,7 +233,8 @@ void TestWindow::onEntry(const QString& id) {
 
 void TestWindow::runScriptAction(const QString& action, const QString& text, int line) {
     if (action == QLatin1String("menu")) {
-        if (!chooseEntry(text))
+        // Nobody reaches the menu past a message box waiting for its OK.
+        if (QApplication::activeModalWidget() || !chooseEntry(text))
             qWarning("panel script, line %d: no enabled menu entry '%s'", line, qPrintable(text));
         return;
     }
@@ -323,9 +327,13 @@ void TestWindow::showInstructions() {
         messages().error(instructions_->errorString());
 }
 
-void TestWindow::hideInstructions() { instructions_->hide(); }
+void TestWindow::hideInstructions() {
+    instructions_->hide();
+}
 
-bool TestWindow::instructionsShown() const { return instructions_->isVisible(); }
+bool TestWindow::instructionsShown() const {
+    return instructions_->isVisible();
+}
 
 void TestWindow::showHelp() {
     const QString base = profile_.helpFile;

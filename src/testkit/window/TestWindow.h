@@ -32,12 +32,11 @@ class TestWindow : public QMainWindow {
 
 public:
     struct Options {
-        QString dataDir;          // empty: the working directory
-        TestClockFactory clocks;  // empty: threaded clocks
+        QString dataDir;         // empty: the working directory
+        TestClockFactory clocks; // empty: threaded clocks
     };
 
-    TestWindow(TestProfile profile, std::unique_ptr<PanelPort> panel, Options options = {},
-               QWidget* parent = nullptr);
+    TestWindow(TestProfile profile, std::unique_ptr<PanelPort> panel, Options options = {}, QWidget* parent = nullptr);
     ~TestWindow() override;
 
     // Opens the port and detects the panel. On failure the message is shown, ended() is emitted and false returned:
