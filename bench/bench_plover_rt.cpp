@@ -4,6 +4,7 @@
 //
 //     bench_plover_rt [--runs N]      N whole FOND runs per load (50 stimuli each)
 
+#include "BenchSupport.h"
 #include "clock/ThreadedTestClock.h"
 #include "core/TrLogic.h"
 #include "domain/Clock.h"
@@ -29,7 +30,9 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-double msSince(Steady::time_point t0) { return std::chrono::duration<double, std::milli>(Steady::now() - t0).count(); }
+double msSince(Steady::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
+}
 
 // A subject on the panel: the response button is down from the moment of the press for 100 ms.
 class SubjectPort : public PanelPort {
@@ -51,13 +54,6 @@ private:
     bool open_ = false;
     double pressAt_ = -1e9;
 };
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p / 100.0 * double(v.size() - 1) + 0.5))];
-}
 
 // One FOND: every light answered rt ms after its scheduled moment (rt drawn from 150 to 400 ms).
 std::vector<double> fond(unsigned seed) {
@@ -110,18 +106,9 @@ void report(const char* load, const std::vector<double>& e, int expected) {
         mean += x;
     mean /= double(std::max<size_t>(1, e.size()));
     std::printf("%-5s %6zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", load, e.size(), expected - int(e.size()),
-                mean, percentile(e, 1), percentile(e, 10), percentile(e, 50), percentile(e, 90), percentile(e, 99),
+                mean, BenchSupport::percentile(e, 1), BenchSupport::percentile(e, 10), BenchSupport::percentile(e, 50),
+                BenchSupport::percentile(e, 90), BenchSupport::percentile(e, 99),
                 e.empty() ? 0.0 : *std::max_element(e.begin(), e.end()));
-}
-
-pid_t busyOtherCore() {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        volatile unsigned long spin = 0;
-        for (;;)
-            spin = spin + 1;
-    }
-    return pid;
 }
 
 } // namespace
@@ -136,17 +123,13 @@ int main(int argc, char* argv[]) {
     std::printf("TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms)\n"
                 "load  seen missed     mean       p1      p10      p50      p90      p99      max\n");
     for (const char* load : {"idle", "busy"}) {
-        const pid_t busy = std::string(load) == "busy" ? busyOtherCore() : 0;
+        const BenchSupport::BusyCore busy(std::string(load) == "busy");
         std::vector<double> all;
         for (int r = 0; r < runs; ++r) {
             const std::vector<double> e = fond(unsigned(17 + r));
             all.insert(all.end(), e.begin(), e.end());
         }
         report(load, all, runs * TrLogic::Stimuli);
-        if (busy > 0) {
-            kill(busy, SIGKILL);
-            waitpid(busy, nullptr, 0);
-        }
     }
     return 0;
 }

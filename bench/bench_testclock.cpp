@@ -5,6 +5,7 @@
 //
 //     bench_testclock [--seconds S] [--trials N]
 
+#include "BenchSupport.h"
 #include "clock/ThreadedTestClock.h"
 #include "panel/PanelProtocol.h"
 #include "panel/ScriptedPanel.h"
@@ -42,13 +43,6 @@ double msBetween(Steady::time_point a, Steady::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p / 100.0 * double(v.size())))];
-}
-
 struct Run {
     int period = 0;
     std::vector<Steady::time_point> ticks; // when each tick was handled
@@ -74,11 +68,12 @@ void report(const char* clock, const char* load, const Run& run) {
     // How much later the last tenth of the ticks come than the first tenth (medians): a clock whose ticks
     // stretch drifts away from real time, one on absolute deadlines does not.
     const size_t tenth = std::max<size_t>(1, lateness.size() / 10);
-    const double drift = percentile(std::vector<double>(lateness.end() - long(tenth), lateness.end()), 50) -
-                         percentile(std::vector<double>(lateness.begin(), lateness.begin() + long(tenth)), 50);
+    const double drift =
+        BenchSupport::percentile(std::vector<double>(lateness.end() - long(tenth), lateness.end()), 50) -
+        BenchSupport::percentile(std::vector<double>(lateness.begin(), lateness.begin() + long(tenth)), 50);
     std::printf("%-9s %-5s %5d ms %6zu %8.3f %8.3f %8.3f %8.3f %9.3f %7.2f%% %9.1f\n", clock, load, run.period,
-                run.ticks.size(), mean, percentile(periods, 50), percentile(periods, 90), percentile(periods, 99),
-                maxDeviation, 100.0 * late / double(lateness.size()), drift);
+                run.ticks.size(), mean, BenchSupport::percentile(periods, 50), BenchSupport::percentile(periods, 90),
+                BenchSupport::percentile(periods, 99), maxDeviation, 100.0 * late / double(lateness.size()), drift);
 }
 
 void bestEffortRealTime() {
@@ -259,23 +254,14 @@ void reportErrors(const char* against, const char* load, const std::vector<doubl
     mean /= double(std::max<size_t>(1, errors.size()));
     const auto [lo, hi] = std::minmax_element(errors.begin(), errors.end());
     std::printf("%-14s %-5s %5zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", against, load, errors.size(), missed, mean,
-                percentile(errors, 1), percentile(errors, 50), percentile(errors, 99), *lo, *hi);
+                BenchSupport::percentile(errors, 1), BenchSupport::percentile(errors, 50),
+                BenchSupport::percentile(errors, 99), *lo, *hi);
 }
 
 void reportReactions(const char* load, const ReactionErrors& r) {
     const int missed = r.trials - int(r.errors.size());
     reportErrors("light due", load, r.errors, missed);
     reportErrors("light shown", load, r.fromShown, missed);
-}
-
-pid_t busyOtherCore() {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        volatile unsigned long spin = 0;
-        for (;;)
-            spin = spin + 1;
-    }
-    return pid;
 }
 
 } // namespace
@@ -302,23 +288,19 @@ int main(int argc, char* argv[]) {
     std::printf(
         "periods (ms)                     ticks     mean      p50      p90      p99   max dev  late>1ms  drift ms\n");
     for (const char* load : {"idle", "busy"}) {
-        const pid_t busy = std::string(load) == "busy" ? busyOtherCore() : 0;
+        const BenchSupport::BusyCore busy(std::string(load) == "busy");
         for (int period : {10, 2}) {
             const int ticks = int(seconds * 1000 / period);
             report("bare", load, bareLoop(period, ticks));
             report("kit", load, kitClock(period, ticks));
             report("relative", load, relativeClock(period, ticks));
         }
-        if (busy > 0) {
-            kill(busy, SIGKILL);
-            waitpid(busy, nullptr, 0);
-        }
     }
 
     std::printf("\nreaction times on the kit's clock through the scripted panel: measured - true (ms), 10 ms ticks\n"
                 "true from           seen missed     mean       p1      p50      p99      min      max\n");
     for (const char* load : {"idle", "busy"}) {
-        const pid_t busy = std::string(load) == "busy" ? busyOtherCore() : 0;
+        const BenchSupport::BusyCore busy(std::string(load) == "busy");
         reportReactions(load, reactions(trials, 7, [](const std::function<bool()>& onTick) {
                             ThreadedTestClock clock;
                             QObject::connect(&clock, &TestClock::tick, [&] {
@@ -328,10 +310,6 @@ int main(int argc, char* argv[]) {
                             clock.start(10);
                             runUntil([&] { return !clock.isActive(); });
                         }));
-        if (busy > 0) {
-            kill(busy, SIGKILL);
-            waitpid(busy, nullptr, 0);
-        }
     }
     return 0;
 }
