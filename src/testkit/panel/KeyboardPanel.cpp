@@ -8,7 +8,6 @@
 namespace {
 
 // Bits outside the key mask read high when nothing drives them; the programs mask them away.
-constexpr quint8 IdleBits = 0x07;
 
 const KeyboardPanel::Mapping* find(int qtKey) {
     for (const KeyboardPanel::Mapping& m : KeyboardPanel::keyMap())
@@ -87,19 +86,12 @@ void KeyboardPanel::write(int port, quint8 value) {
 }
 
 quint8 KeyboardPanel::read(int port) {
-    if (!open_)
-        return 0;
-    if (port == DataPort)
-        return data_;
-    if (port != StatusPort)
-        return 0;
-    if (data_ == PanelProtocol::SignatureSelect)
-        return PanelProtocol::Signature | IdleBits;
-    quint8 status = PanelProtocol::NoKeyDown;
+    if (!open_ || port != StatusPort)
+        return open_ && port == DataPort ? data_ : 0;
+    std::vector<std::pair<int, int>> keys;
     for (const auto& [key, m] : held_)
-        if (data_ & m.row)
-            status &= quint8(~m.bit);
-    return status | IdleBits;
+        keys.emplace_back(m.row, m.bit);
+    return PanelProtocol::emulatedStatus(data_, true, keys);
 }
 
 bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -16,4 +16,15 @@ quint8 readRow(PanelPort& port, quint8 row) {
     return masked(port.read(PanelPort::StatusPort));
 }
 
+quint8 emulatedStatus(quint8 latchedRow, bool answersSignature, const std::vector<std::pair<int, int>>& heldKeys) {
+    constexpr quint8 IdleBits = 0x07;
+    if (latchedRow == SignatureSelect)
+        return (answersSignature ? Signature : NoKeyDown) | IdleBits;
+    quint8 status = NoKeyDown;
+    for (const auto& [row, bit] : heldKeys)
+        if (latchedRow & row)
+            status &= quint8(~bit);
+    return status | IdleBits;
+}
+
 } // namespace PanelProtocol

@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <utility>
+#include <vector>
+
 class PanelPort;
 
 // The byte-level rules every program shares: the status mask, the single-key values and the signature check.
@@ -30,6 +33,11 @@ constexpr bool isValidRow(int row) {
 constexpr bool isValidBit(int bit) {
     return bit == 0x08 || bit == 0x10 || bit == 0x20 || bit == 0x40;
 }
+
+// The status byte a panel that is not hardware (the keyboard, a script) gives, as the hardware gives it: with the
+// signature row latched, the signature (or, for a panel that must fail the check, no key down); otherwise the bits
+// of the keys held down in the latched rows pulled low. The bits outside the mask read 1, as on the real port.
+quint8 emulatedStatus(quint8 latchedRow, bool answersSignature, const std::vector<std::pair<int, int>>& heldKeys);
 
 enum class Detection {
     Found,         // the signature answered

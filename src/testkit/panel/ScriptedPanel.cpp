@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr quint8 IdleBits = 0x07;
 
 bool isWindowAction(const PanelScript::Event& e) {
     return e.action == PanelScript::Action::Menu || e.action == PanelScript::Action::Key;
@@ -65,22 +64,14 @@ void ScriptedPanel::write(int port, quint8 value) {
 }
 
 quint8 ScriptedPanel::read(int port) {
-    if (!open_)
-        return 0;
-    if (port == DataPort)
-        return data_;
-    if (port != StatusPort)
-        return 0;
-    if (data_ == PanelProtocol::SignatureSelect)
-        return (script_->interfaceAbsent ? PanelProtocol::NoKeyDown : PanelProtocol::Signature) | IdleBits;
-
-    ++reads_;
-    advance(false);
-    quint8 status = PanelProtocol::NoKeyDown;
-    for (const auto& [row, bit] : held_)
-        if (data_ & row)
-            status &= quint8(~bit);
-    return status | IdleBits;
+    if (!open_ || port != StatusPort)
+        return open_ && port == DataPort ? data_ : 0;
+    // Only reads with a row selected count, and the events due by then are applied before the status is given.
+    if (data_ != PanelProtocol::SignatureSelect) {
+        ++reads_;
+        advance(false);
+    }
+    return PanelProtocol::emulatedStatus(data_, !script_->interfaceAbsent, {held_.begin(), held_.end()});
 }
 
 void ScriptedPanel::poll() {
