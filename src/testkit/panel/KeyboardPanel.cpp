@@ -7,8 +7,6 @@
 
 namespace {
 
-// Bits outside the key mask read high when nothing drives them; the programs mask them away.
-
 const KeyboardPanel::Mapping* find(int qtKey) {
     for (const KeyboardPanel::Mapping& m : KeyboardPanel::keyMap())
         if (m.qtKey == qtKey)

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool isWindowAction(const PanelScript::Event& e) {
     return e.action == PanelScript::Action::Menu || e.action == PanelScript::Action::Key;
 }
