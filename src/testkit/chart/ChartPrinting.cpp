@@ -2,23 +2,40 @@
 
 #include "ui/PrintService.h"
 
+#include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QPainter>
 #include <QPrinter>
 
 namespace ChartPrinting {
 
-bool print(QChartView& view, const QString& title) {
+bool print(QChartView& view, const QString& title, Layout layout) {
     PrintJob job;
     job.title = title;
     job.orientation = QPageLayout::Landscape;
     job.margins = QMarginsF(0, 0, 0, 0); // the 5 percent are taken from the whole sheet below
-    return printService().print(job, [&view](QPainter& painter, QPrinter& printer) {
+    return printService().print(job, [&view, layout](QPainter& painter, QPrinter& printer) {
         const QRectF sheet = printer.pageLayout().fullRectPixels(printer.resolution());
         const QRectF target =
             sheet.adjusted(sheet.width() * 0.05, sheet.height() * 0.05, -sheet.width() * 0.05, -sheet.height() * 0.05);
         painter.setRenderHint(QPainter::Antialiasing);
-        view.render(&painter, target, view.viewport()->rect(), Qt::KeepAspectRatio);
+        if (layout == Layout::AsShown) {
+            view.render(&painter, target, view.viewport()->rect(), Qt::KeepAspectRatio);
+            return;
+        }
+        // The chart is laid out anew in the page's proportions for the print, so a chart that is short on the
+        // screen (two sharing a window) fills the page and keeps its axis titles whole; then it goes back.
+        QChart* chart = view.chart();
+        const QSizeF shown = chart->size();
+        const QSizeF page(shown.width(), shown.width() * target.height() / target.width());
+        chart->resize(page);
+        if (chart->layout())
+            chart->layout()->activate();
+        view.scene()->render(&painter, target, QRectF(chart->pos(), page), Qt::KeepAspectRatio);
+        chart->resize(shown);
+        if (chart->layout())
+            chart->layout()->activate();
     });
 }
 

@@ -6,8 +6,13 @@ class QChartView;
 
 namespace ChartPrinting {
 
-// Prints the chart as it is shown, filling the page inside margins of 5 percent on each side, through the print
-// service (the print dialog in the programs). False when the user cancelled or nothing was printed.
-bool print(QChartView& view, const QString& title);
+enum class Layout {
+    AsShown,    // the chart as it is on the screen, scaled to the page
+    PageShaped, // laid out anew in the page's proportions: for charts that share a window and are short there
+};
+
+// Prints the chart, filling the page inside margins of 5 percent on each side, through the print service (the
+// print dialog in the programs). False when the user cancelled or nothing was printed.
+bool print(QChartView& view, const QString& title, Layout layout = Layout::AsShown);
 
 } // namespace ChartPrinting

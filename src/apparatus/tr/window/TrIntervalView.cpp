@@ -8,12 +8,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
-QColor storedColour(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor storedColour(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 QChartView* makeView(QWidget* parent, const char* name) {
     auto* view = new QChartView(new QChart, parent);
@@ -89,20 +91,22 @@ void TrIntervalView::setResults(const QString& name, const TrResults& r) {
     for (QAbstractAxis* a : lower->axes())
         lower->removeAxis(a);
     const auto& t = r.typologyPercents;
-    lower->setTitle(ChartTitle::html({name, QStringLiteral(" TIPOLOGIA TIMPILOR DE REACTIE LA APARITIE CULOARE"),
-                                      QStringLiteral("anticipativ: %1;  normal: %2;  intarziat: %3")
-                                          .arg(t[0])
-                                          .arg(t[1])
-                                          .arg(t[2])}));
+    lower->setTitle(ChartTitle::html(
+        {name, QStringLiteral(" TIPOLOGIA TIMPILOR DE REACTIE LA APARITIE CULOARE"),
+         QStringLiteral("anticipativ: %1;  normal: %2;  intarziat: %3").arg(t[0]).arg(t[1]).arg(t[2])}));
     addStep(lower, 1, 22, t[0], Qt::red);
     addStep(lower, 22, 32, t[1], Qt::green);
     addStep(lower, 32, 50, t[2], Qt::yellow);
-    setAxes(lower, QStringLiteral("TIMPI DE REACTIE (ss)"), QStringLiteral("PROC.  ANTICIPATIV,NORMAL,INTARZIAT"), 0, 50);
+    setAxes(lower, QStringLiteral("TIMPI DE REACTIE (ss)"), QStringLiteral("PROC.  ANTICIPATIV,NORMAL,INTARZIAT"), 0,
+            50);
 }
 
 bool TrIntervalView::print() {
-    const bool upper = ChartPrinting::print(*intervals_, QStringLiteral("TIMP REACTIE LA APARITIE CULOARE (PE INTERVALE)"));
+    const bool upper =
+        ChartPrinting::print(*intervals_, QStringLiteral("TIMP REACTIE LA APARITIE CULOARE (PE INTERVALE)"),
+                             ChartPrinting::Layout::PageShaped);
     const bool lower =
-        ChartPrinting::print(*typology_, QStringLiteral("TIPOLOGIA TIMPILOR DE REACTIE LA APARITIE CULOARE"));
+        ChartPrinting::print(*typology_, QStringLiteral("TIPOLOGIA TIMPILOR DE REACTIE LA APARITIE CULOARE"),
+                             ChartPrinting::Layout::PageShaped);
     return upper && lower;
 }
