@@ -259,7 +259,7 @@ private slots:
     }
 
     void backendFromSetting_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("description");
         QTest::newRow("unset") << ""
                                << "parport:/dev/parport0";
@@ -273,12 +273,12 @@ private slots:
                                  << "serial";
     }
     void backendFromSetting() {
-        QFETCH(QString, spec);
+        QFETCH(QString, setting);
         QFETCH(QString, description);
-        qputenv(PanelPorts::EnvironmentVariable, spec.toUtf8());
+        qputenv(PanelPorts::EnvironmentVariable, setting.toUtf8());
         const std::unique_ptr<PanelPort> port = PanelPorts::fromEnvironment();
         QCOMPARE(port->description(), description);
-        if (spec == "serial") {
+        if (setting == "serial") {
             QVERIFY(!port->open());
             QVERIFY(port->errorString().contains("VARDEN_PANEL=serial"));
         }

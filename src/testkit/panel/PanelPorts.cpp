@@ -29,7 +29,7 @@ private:
 
 namespace PanelPorts {
 
-std::unique_ptr<PanelPort> fromSpec(const QString& raw) {
+std::unique_ptr<PanelPort> fromSetting(const QString& raw) {
     const QString setting = raw.trimmed();
     if (setting.isEmpty() || setting == QLatin1String("parport"))
         return std::make_unique<ParportPanel>();
@@ -43,7 +43,7 @@ std::unique_ptr<PanelPort> fromSpec(const QString& raw) {
 }
 
 std::unique_ptr<PanelPort> fromEnvironment() {
-    return fromSpec(qEnvironmentVariable(EnvironmentVariable));
+    return fromSetting(qEnvironmentVariable(EnvironmentVariable));
 }
 
 } // namespace PanelPorts

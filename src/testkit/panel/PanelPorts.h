@@ -14,7 +14,7 @@ namespace PanelPorts {
 
 constexpr const char* EnvironmentVariable = "VARDEN_PANEL";
 
-std::unique_ptr<PanelPort> fromSpec(const QString& spec);
+std::unique_ptr<PanelPort> fromSetting(const QString& setting);
 std::unique_ptr<PanelPort> fromEnvironment();
 
 } // namespace PanelPorts
