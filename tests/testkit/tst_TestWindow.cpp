@@ -129,7 +129,7 @@ protected:
 
 private:
     void onTick() {
-        const bool pressed = PanelProtocol::isDown(readPanelRow(1), 0x08);
+        const bool pressed = PanelProtocol::isDown(tickStatus(), 0x08);
         const int onset = onsets[size_t(stimulus_)];
         ++tick_;
         light->setProperty("aprins", tick_ > onset);

@@ -17,7 +17,8 @@ int ManualTestClock::advance(int count) {
     while (done < count && active_) {
         if (milliseconds_)
             milliseconds_->advance(periodMs_);
-        emitTick();
+        emitTick(takeSample(ticks_ + 1)); // the panel as it is now, at the tick's deadline
+
         ++done;
     }
     return done;

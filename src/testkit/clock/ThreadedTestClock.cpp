@@ -61,6 +61,8 @@ ThreadedTestClock::~ThreadedTestClock() {
 }
 
 void ThreadedTestClock::start(int periodMs) {
+    // The reading before the first deadline, for a first deadline whose own reading comes too late.
+    const PanelSample baseline = takeSample(0);
     {
         std::lock_guard lock(mutex_);
         ++generation_;
@@ -68,10 +70,11 @@ void ThreadedTestClock::start(int periodMs) {
         period_ = std::chrono::milliseconds(std::max(1, periodMs));
         start_ = Steady::now();
         due_ = 0;
+        last_ = baseline;
+        queue_.clear();
     }
     periodMs_ = periodMs;
     ticks_ = 0;
-    handled_ = 0;
     if (!boosting_) {
         boosting_ = true;
         boostWindowThread();
@@ -88,6 +91,7 @@ void ThreadedTestClock::stop() {
             return;
         active_ = false;
         ++generation_;
+        queue_.clear();
     }
     wake_.notify_all();
     if (boosting_) {
@@ -103,6 +107,21 @@ bool ThreadedTestClock::isActive() const {
 
 bool ThreadedTestClock::isWindowThreadRealTime() {
     return windowRealTime;
+}
+
+void ThreadedTestClock::setMaxCatchUpMs(int ms) {
+    std::lock_guard lock(mutex_);
+    maxCatchUpMs_ = ms;
+}
+
+qint64 ThreadedTestClock::droppedTicks() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+qint64 ThreadedTestClock::lateReadings() const {
+    std::lock_guard lock(mutex_);
+    return lateReadings_;
 }
 
 bool ThreadedTestClock::isRealTime() const {
@@ -128,15 +147,45 @@ void ThreadedTestClock::run() {
         wake_.wait_until(lock, deadline, [&] { return quit_ || generation_ != generation; });
         if (quit_ || generation_ != generation)
             continue;
-        const Steady::time_point now = Steady::now();
-        if (now < deadline)
+        if (Steady::now() < deadline)
             continue;
-        // After a long sleep (a suspended machine) every deadline passed is owed.
-        due_ = std::max<qint64>(due_ + 1, (now - start_) / period_);
-        if (!posted_) {
-            posted_ = true;
-            QCoreApplication::postEvent(this, new QEvent(tickEventType()), Qt::HighEventPriority);
-        }
+        // The panel is read without the clock's lock: the window thread may hold the port while it asks the clock.
+        lock.unlock();
+        sampleDeadlines(generation);
+        lock.lock();
+    }
+}
+
+void ThreadedTestClock::sampleDeadlines(quint64 generation) {
+    const PanelSample reading = takeSample(0);
+    const Steady::time_point taken = Steady::now(); // what the reading saw happened at or before this moment
+    std::lock_guard lock(mutex_);
+    if (generation_ != generation || !active_)
+        return;
+    // Every deadline passed is owed (after a long sleep, a suspended machine, many). The last one gets this reading
+    // if it was taken close enough after it; the others keep the reading before them.
+    const qint64 passed = std::max<qint64>(due_ + 1, (taken - start_) / period_);
+    const auto lateness = taken - (start_ + period_ * passed);
+    const bool own = lateness <= std::chrono::duration<double, std::milli>(ReadingToleranceMs);
+    for (qint64 k = due_ + 1; k <= passed; ++k) {
+        const bool mine = k == passed && own;
+        PanelSample s = mine ? reading : last_;
+        if (!mine)
+            ++lateReadings_;
+        s.deadline = k;
+        queue_.push_back(s);
+    }
+    last_ = reading;
+    due_ = passed;
+    // A window thread held up longer than the catch-up limit loses the oldest ticks, not seconds of replay.
+    const auto maxOwed = size_t(std::max<qint64>(1, std::chrono::milliseconds(maxCatchUpMs_) / period_));
+    while (queue_.size() > maxOwed) {
+        queue_.pop_front();
+        ++dropped_;
+    }
+    if (!posted_) {
+        posted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(tickEventType()), Qt::HighEventPriority);
     }
 }
 
@@ -158,23 +207,15 @@ void ThreadedTestClock::drain() {
         return;
     draining_ = true;
     for (;;) {
-        qint64 due = 0;
-        qint64 maxOwed = 0;
+        PanelSample next;
         {
             std::lock_guard lock(mutex_);
-            if (!active_)
+            if (!active_ || queue_.empty())
                 break;
-            due = due_;
-            maxOwed = std::max<qint64>(1, std::chrono::milliseconds(maxCatchUpMs_) / period_);
+            next = queue_.front();
+            queue_.pop_front();
         }
-        if (handled_ >= due)
-            break;
-        if (due - handled_ > maxOwed) {
-            dropped_ += due - handled_ - maxOwed;
-            handled_ = due - maxOwed;
-        }
-        ++handled_;
-        emitTick(); // may stop or restart the clock; the loop reads the state afresh
+        emitTick(next); // may stop or restart the clock; the loop reads the state afresh
     }
     draining_ = false;
 }

@@ -4,16 +4,22 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
 // The test clock of the programs. A thread of its own sleeps to absolute deadlines (start + k x period) with the
-// smallest timer slack the kernel allows; at each deadline it wakes the window thread, which emits the tick. When
+// smallest timer slack the kernel allows; at each deadline it reads the panel through the sampler, queues the reading
+// with its deadline and wakes the window thread, which emits the ticks in order, each with its own reading. When
 // the process may use real-time scheduling, the waiting thread has it, and so has the window thread while a clock
 // runs: the ticks are handled there, and on a busy machine an ordinary thread waits its turn for many
 // milliseconds. A tick that comes late (the window thread was busy) is
 // followed at once by the ones it owes, so the count of ticks keeps real time; the handler's own duration does not
-// stretch the period.
+// stretch the period, and the owed ticks carry the readings of their own deadlines.
+//
+// A reading belongs to a deadline only if it was taken no more than ReadingToleranceMs after it. When the waiting
+// thread itself wakes later than that, its reading goes to the next deadline and the deadlines it missed keep the
+// reading before them: a press is then dated up to a tick late, never early.
 class ThreadedTestClock final : public TestClock {
     Q_OBJECT
 
@@ -27,8 +33,12 @@ public:
 
     // A window thread held up longer than this (a modal box shown with the clock running) drops the ticks beyond
     // it instead of replaying seconds of ticks in one burst.
-    void setMaxCatchUpMs(int ms) { maxCatchUpMs_ = ms; }
-    qint64 droppedTicks() const { return dropped_; }
+    static constexpr double ReadingToleranceMs = 1.0;
+
+    void setMaxCatchUpMs(int ms);
+    qint64 droppedTicks() const;
+    // Deadlines whose reading was taken too late and that kept the one before (see above).
+    qint64 lateReadings() const;
     // Whether the waiting thread runs with real-time priority (only when the process is allowed it).
     bool isRealTime() const;
     // Whether the window thread runs with real-time priority now.
@@ -42,6 +52,8 @@ private:
 
     void run();
     void drain();
+    // Called on the waiting thread, without the lock: reads the panel for every deadline passed since the last.
+    void sampleDeadlines(quint64 generation);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -53,12 +65,15 @@ private:
     quint64 generation_ = 0;
     Steady::time_point start_;
     Steady::duration period_{};
-    qint64 due_ = 0; // deadlines passed since start
+    qint64 due_ = 0;                // deadlines read since start
+    PanelSample last_;              // the latest reading, for deadlines that get none of their own
+    std::deque<PanelSample> queue_; // read, not yet handled, in deadline order
+    qint64 dropped_ = 0;
+    qint64 lateReadings_ = 0;
+    int maxCatchUpMs_ = 1000;
+    bool needBaseline_ = false; // a fresh start reads the panel once before its first deadline
 
     // Window thread only.
-    qint64 handled_ = 0;
-    qint64 dropped_ = 0;
     bool draining_ = false;
     bool boosting_ = false; // this clock holds the window thread's real-time priority
-    int maxCatchUpMs_ = 1000;
 };

@@ -94,7 +94,7 @@ bool ExampleWindow::keyPressed(QKeyEvent* event) {
 }
 
 void ExampleWindow::onTick() {
-    switch (core_.tick(readPanelRow(1))) {
+    switch (core_.tick(tickStatus())) {
     case ReactionCore::Event::LightOn:
         setLight(true);
         break;

@@ -60,6 +60,7 @@ const std::vector<KeyboardPanel::LegendLine>& KeyboardPanel::legend() {
 }
 
 bool KeyboardPanel::open() {
+    const std::lock_guard lock(mutex());
     if (!open_) {
         if (!QCoreApplication::instance())
             return false;
@@ -70,6 +71,7 @@ bool KeyboardPanel::open() {
 }
 
 void KeyboardPanel::close() {
+    const std::lock_guard lock(mutex());
     if (!open_)
         return;
     if (QCoreApplication::instance())
@@ -79,11 +81,13 @@ void KeyboardPanel::close() {
 }
 
 void KeyboardPanel::write(int port, quint8 value) {
+    const std::lock_guard lock(mutex());
     if (open_ && port == DataPort)
         data_ = value;
 }
 
 quint8 KeyboardPanel::read(int port) {
+    const std::lock_guard lock(mutex());
     if (!open_ || port != StatusPort)
         return open_ && port == DataPort ? data_ : 0;
     std::vector<std::pair<int, int>> keys;
@@ -97,6 +101,7 @@ bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
+        const std::lock_guard lock(mutex());
         const Mapping* m = find(e->key());
         if (!m) {
             // A release may come with another key code when a modifier changed meanwhile.

@@ -30,7 +30,10 @@ public:
 
     bool open() override;
     void close() override;
-    bool isOpen() const override { return open_; }
+    bool isOpen() const override {
+        const std::lock_guard lock(mutex());
+        return open_;
+    }
     void write(int port, quint8 value) override;
     quint8 read(int port) override;
     QString description() const override { return QStringLiteral("keyboard"); }
@@ -40,7 +43,10 @@ public:
     static const std::vector<LegendLine>& legend();
 
     // Forgets every held key (the window lost the keyboard, so their releases will never come).
-    void releaseAll() { held_.clear(); }
+    void releaseAll() {
+        const std::lock_guard lock(mutex());
+        held_.clear();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

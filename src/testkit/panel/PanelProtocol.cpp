@@ -5,6 +5,7 @@
 namespace PanelProtocol {
 
 Detection detect(PanelPort& port) {
+    const std::lock_guard lock(port.mutex());
     if (!port.isOpen() && !port.open())
         return Detection::PortNotOpened;
     port.write(PanelPort::DataPort, SignatureSelect);
@@ -12,6 +13,7 @@ Detection detect(PanelPort& port) {
 }
 
 quint8 readRow(PanelPort& port, quint8 row) {
+    const std::lock_guard lock(port.mutex());
     port.write(PanelPort::DataPort, row);
     return masked(port.read(PanelPort::StatusPort));
 }

@@ -17,6 +17,7 @@ ParportPanel::~ParportPanel() {
 }
 
 bool ParportPanel::open() {
+    const std::lock_guard lock(mutex());
     if (isOpen())
         return true;
     error_.clear();
@@ -38,6 +39,7 @@ bool ParportPanel::open() {
 }
 
 void ParportPanel::close() {
+    const std::lock_guard lock(mutex());
     if (fd_ < 0)
         return;
     ::ioctl(fd_, PPRELEASE);
@@ -46,6 +48,7 @@ void ParportPanel::close() {
 }
 
 void ParportPanel::write(int port, quint8 value) {
+    const std::lock_guard lock(mutex());
     if (fd_ < 0 || port != DataPort)
         return;
     unsigned char byte = value;
@@ -54,6 +57,7 @@ void ParportPanel::write(int port, quint8 value) {
 }
 
 quint8 ParportPanel::read(int port) {
+    const std::lock_guard lock(mutex());
     if (fd_ < 0)
         return 0;
     unsigned char byte = 0;

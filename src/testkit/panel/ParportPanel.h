@@ -16,11 +16,17 @@ public:
 
     bool open() override;
     void close() override;
-    bool isOpen() const override { return fd_ >= 0; }
+    bool isOpen() const override {
+        const std::lock_guard lock(mutex());
+        return fd_ >= 0;
+    }
     void write(int port, quint8 value) override;
     quint8 read(int port) override;
     QString description() const override { return QStringLiteral("parport:") + device_; }
-    QString errorString() const override { return error_; }
+    QString errorString() const override {
+        const std::lock_guard lock(mutex());
+        return error_;
+    }
 
     const QString& device() const { return device_; }
 

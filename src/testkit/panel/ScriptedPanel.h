@@ -17,7 +17,11 @@
 // machine's load. Only reads with a row selected count; the signature read at start-up does not.
 //
 // Menu and key events are handed to the action handler (the test window) from the window thread's event loop,
-// never from inside a status read, so they do not run in the middle of a tick.
+// never from inside a status read, so they do not run in the middle of a tick. Status reads may come from the test
+// clock's thread; the script's state is guarded by the port's lock, which is never held while the handler runs.
+//
+// In simulated time (VirtualTime) a millisecond moment is a moment of the simulated clock, and while no test clock
+// is ticking the script moves that clock straight to its next event instead of waiting for it.
 class ScriptedPanel final : public QObject, public PanelPort {
     Q_OBJECT
 
@@ -33,7 +37,7 @@ public:
 
     bool open() override;
     void close() override;
-    bool isOpen() const override { return open_; }
+    bool isOpen() const override;
     void write(int port, quint8 value) override;
     quint8 read(int port) override;
     QString description() const override;
@@ -45,8 +49,8 @@ public:
     // Applies every event that is due now; what the timer does, callable by tests that move a manual clock.
     void poll();
 
-    qint64 statusReads() const { return reads_; }
-    bool finished() const { return script_ && next_ >= script_->events.size(); }
+    qint64 statusReads() const;
+    bool finished() const;
     // Milliseconds since the script started, on its time source.
     double elapsed() const { return now_() - origin_; }
 
@@ -54,9 +58,14 @@ private:
     bool isDue(const PanelScript::Event& e, double now) const;
     double dueTime(const PanelScript::Event& e) const;
     qint64 dueRead(const PanelScript::Event& e) const;
+    // Applies the due events; only the window thread runs the window actions (runActions). Takes the lock itself.
     void advance(bool runActions);
     void fire(const PanelScript::Event& e, double now);
     void schedule();
+    // Asks the window thread for advance(true), once until it runs.
+    void requestPoll();
+    // Simulated time: moves the clock to the next millisecond event and applies it.
+    void skipToNextEvent();
 
     QString fileName_;
     std::optional<PanelScript> script_;
@@ -73,4 +82,7 @@ private:
     double origin_ = 0;
     double lastTime_ = 0; // when the event before the next one happened
     qint64 lastRead_ = 0; // and at which status read
+    bool pollRequested_ = false;
+    bool followsVirtualTime_ = false;
+    bool skipPending_ = false; // window thread only
 };

@@ -1,6 +1,8 @@
 #include "window/TestWindow.h"
 
 #include "clock/ThreadedTestClock.h"
+#include "clock/VirtualTestClock.h"
+#include "clock/VirtualTime.h"
 #include "panel/KeyboardPanel.h"
 #include "panel/PanelPort.h"
 #include "panel/PanelProtocol.h"
@@ -58,10 +60,25 @@ TestWindow::TestWindow(TestProfile profile, std::unique_ptr<PanelPort> panel, Op
         break;
     }
 
-    // The clocks exist from the start, stopped; a phase starts them.
+    // The clocks exist from the start, stopped; a phase starts them. Simulated time is for tests and
+    // demonstrations only, and only when the environment asks for it.
+    const bool virtualTime = !options.clocks && VirtualTime::enableFromEnvironment();
     for (size_t i = 0; i < profile_.clockPeriodsMs.size(); ++i) {
-        clocks_.push_back(options.clocks ? options.clocks() : std::make_unique<ThreadedTestClock>());
+        if (options.clocks)
+            clocks_.push_back(options.clocks());
+        else if (virtualTime)
+            clocks_.push_back(std::make_unique<VirtualTestClock>());
+        else
+            clocks_.push_back(std::make_unique<ThreadedTestClock>());
     }
+    // The first clock makes the single-row exchange at each deadline; a program that scans the panel otherwise
+    // (the matrix scan) sets its own.
+    if (!clocks_.empty())
+        setSampler(0, [port = panel_.get()] {
+            PanelSample s;
+            s.rows[0] = PanelProtocol::readRow(*port, PanelProtocol::Row1);
+            return s;
+        });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -144,8 +161,8 @@ bool TestWindow::startUp() {
     return false;
 }
 
-quint8 TestWindow::readPanelRow(quint8 row) {
-    return PanelProtocol::readRow(*panel_, row);
+void TestWindow::setSampler(int index, TestClock::Sampler sampler) {
+    clock(index).setSampler(std::move(sampler));
 }
 
 void TestWindow::startClock(int index) {

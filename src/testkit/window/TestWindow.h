@@ -48,8 +48,11 @@ public:
     const QString& dataDir() const { return dataDir_; }
 
     PanelPort& panel() { return *panel_; }
-    // The single-row exchange of a tick: selects the row and reads the masked status once.
-    quint8 readPanelRow(quint8 row = 1);
+    // The masked row-1 status the clock read at the deadline of the tick being handled (the single-row exchange).
+    quint8 tickStatus(int clockIndex = 0) const { return clocks_.at(size_t(clockIndex))->sample().row(1); }
+    // How clock `index` reads the panel at its deadlines; clock 0 makes the single-row exchange unless told
+    // otherwise, the others read nothing. Only while the clock is stopped.
+    void setSampler(int index, TestClock::Sampler sampler);
     // The profile's clocks, in order (Merlin: 0 the scan clock, 1 the test clock).
     TestClock& clock(int index = 0) { return *clocks_.at(size_t(index)); }
     // Starts clock `index` with its profile period.

@@ -42,8 +42,8 @@ private slots:
         QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
 
         // The psychologist's choices, then the button held from FOND's first status read: every light is answered
-        // on the tick after it comes on. "Ati terminat proba" comes after 50 random foreperiods (about two and a
-        // half minutes); Enter is pressed every two seconds until then (Enter does nothing to the test itself).
+        // on the tick after it comes on. "Ati terminat proba" comes after 50 random foreperiods (two and a half
+        // minutes of simulated time); Enter is pressed every two seconds until then (Enter does nothing to the test itself).
         QString script = "@2000ms menu ADAPTARE  STATICA\n+400ms key Enter\n+400ms key Enter\n+600ms key Enter\n"
                          "+400ms menu FOND\n+1r down 1 0x08\n+100000ms key Enter\n";
         for (int i = 0; i < 80; ++i)
@@ -57,13 +57,14 @@ private slots:
         plover.setWorkingDirectory(dir.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VARDEN_PANEL", "script:" + file.fileName());
+        env.insert("VARDEN_CLOCK", "virtual"); // minutes of FOND in the seconds its ticks take
         env.insert("QT_QPA_PLATFORM", "offscreen");
         plover.setProcessEnvironment(env);
         plover.start(VARDEN_BIN_DIR "/Plover", {});
         QVERIFY(plover.waitForStarted());
 
         const QVariantList key{exam.CNP, today};
-        QTRY_VERIFY_WITH_TIMEOUT(read(dir.path(), "Plover.dbf", Layouts::DetailKey, key, "OMISIUNI").isValid(), 280000);
+        QTRY_VERIFY_WITH_TIMEOUT(read(dir.path(), "Plover.dbf", Layouts::DetailKey, key, "OMISIUNI").isValid(), 60000);
         plover.terminate();
         plover.waitForFinished(10000);
         const QString errors = QString::fromLocal8Bit(plover.readAllStandardError());

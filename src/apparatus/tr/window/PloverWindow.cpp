@@ -162,7 +162,7 @@ bool PloverWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PloverWindow::onTick() {
-    const quint8 status = readPanelRow(1);
+    const quint8 status = tickStatus();
     switch (logic_.tick(PanelProtocol::isDown(status, ResponseBit))) {
     case TrLogic::Event::LightsOff:
         setLights(false);
