@@ -43,7 +43,8 @@ private slots:
 
         // The psychologist's choices, then the button held from FOND's first status read: every light is answered
         // on the tick after it comes on. "Ati terminat proba" comes after 50 random foreperiods (two and a half
-        // minutes of simulated time); Enter is pressed every two seconds until then (Enter does nothing to the test itself).
+        // minutes of simulated time); Enter is pressed every two seconds until then (Enter does nothing to the test
+        // itself).
         QString script = "@2000ms menu ADAPTARE  STATICA\n+400ms key Enter\n+400ms key Enter\n+600ms key Enter\n"
                          "+400ms menu FOND\n+1r down 1 0x08\n+100000ms key Enter\n";
         for (int i = 0; i < 80; ++i)
