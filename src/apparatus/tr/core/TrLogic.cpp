@@ -1,9 +1,9 @@
 #include "TrLogic.h"
 
 #include "domain/Clock.h"
+#include "domain/Rounding.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -13,15 +13,11 @@ constexpr int PressCounterMax = 255;
 } // namespace
 
 long long TrLogic::roundHalfEven(double value) {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(value);
-    std::fesetround(mode);
-    return static_cast<long long>(r);
+    return ::roundHalfEven(value);
 }
 
 int TrLogic::intervalColour(int k) {
-    static constexpr std::array<int, 10> colours{11519785, 10086093, 9747947, 9808106, 6682839,
+    static constexpr std::array<int, 10> colours{11519785, 10086093, 9747947,  9808106,  6682839,
                                                  11858445, 16116234, 11519785, 12160388, 16352965};
     if (k >= 1 && k <= 10)
         return colours[size_t(k - 1)];
@@ -130,8 +126,7 @@ TrLogic::Event TrLogic::tick(bool buttonDown) {
     return Event::None;
 }
 
-TrResults TrLogic::compute(const std::array<int, Stimuli>& times, int correct, int anticipated, int late,
-                           int omitted) {
+TrResults TrLogic::compute(const std::array<int, Stimuli>& times, int correct, int anticipated, int late, int omitted) {
     TrResults r;
     r.correct = correct;
     r.anticipated = anticipated;
