@@ -29,7 +29,7 @@ bool ResultStore::storeResults(const std::vector<CoefficientSlot>& coefficients,
 }
 
 int ResultStore::classAndStore(const CoefficientSlot& slot, const SlotValue& value) {
-    const int c = Classing::classify(slot, value.value, value.overrideCounts);
+    const int c = value.classed ? Classing::classify(slot, value.value, value.overrideCounts) : 0;
     if (slot.number >= 1 && size_t(slot.number) <= classes_.size())
         classes_[size_t(slot.number - 1)] = c;
     writeColumn(slot.classTable(), double(c));

@@ -19,6 +19,11 @@ public:
     struct SlotValue {
         double value = 0;
         std::vector<int> overrideCounts; // only for a slot with an override
+        // False for a value that stands for "no valid result" (a mean of nothing): it is stored as computed, but its
+        // class is 0, "not classed", never the best class of its slot.
+        bool classed = true;
+
+        static SlotValue unclassed(double value) { return {value, {}, false}; }
     };
     // Sets the test's own fields (7 onwards) of the detail row; fields 0 to 6 are already set.
     using DetailWriter = std::function<void(Table& detail)>;
@@ -30,7 +35,8 @@ public:
     bool storeResults(const std::vector<CoefficientSlot>& coefficients, const std::vector<SlotValue>& values,
                       const DetailWriter& detail);
 
-    // Classes the value, keeps the class and writes it into the slot's class table; returns the class.
+    // Classes the value (0 for an unclassed one), keeps the class and writes it into the slot's class table; returns
+    // the class.
     int classAndStore(const CoefficientSlot& slot, const SlotValue& value);
     // Writes the value, rounded as the program rounds, into the slot's coefficient table.
     bool storeCoefficient(const CoefficientSlot& slot, double value);

@@ -197,6 +197,34 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList({"*.pdf"}).size(), 2);
     }
 
+    // A subject who presses in every foreperiod and never after the lights: no correct reaction, so neither the mean
+    // (0, the best value of a descending slot) nor the performance built on it is classed.
+    void everyLightAnticipatedIsStoredUnclassed() {
+        handOver();
+        QString script;
+        constexpr int TrialTicks = 301; // a 1000-ms foreperiod and a response window without a reaction
+        for (int i = 0; i < TrLogic::Stimuli; ++i) {
+            const int start = 1 + i * TrialTicks;
+            script += QStringLiteral("@%1r down 1 0x08\n@%2r up 1 0x08\n").arg(start + 40).arg(start + 41);
+        }
+        for (int i = 0; i <= TrLogic::Stimuli; ++i)
+            random_.enqueue(0);
+        auto w = makeWindow(script);
+        adaptAndStartFond(*w);
+        clock_->advanceUntil([&] { return !clock_->isActive(); });
+        QCOMPARE(said_.texts(), QStringList{"Ati terminat proba"});
+        QCOMPARE(w->logic().results().anticipated, 50);
+        QCOMPARE(w->logic().results().correct, 0);
+
+        QCOMPARE(stored("CoefB2.db", Layouts::ClassKey, 6).toDouble(), 0.0);
+        QCOMPARE(stored("B2.db", Layouts::ClassKey, 6).toInt(), 0);
+        QCOMPARE(stored("B5.db", Layouts::ClassKey, 6).toInt(), 0);
+        QCOMPARE(w->classOf(1), 0);
+        QVERIFY(w->chooseEntry("HISTOGRAMA TIMPILOR DE REACTIE"));
+        QCOMPARE(w->histogram()->titleLines().value(6),
+                 QStringLiteral("media timpilor de reactie (msec.): 0.000  in clasa: 0"));
+    }
+
     void tenOmissionsInARowStopWithTheEquipmentMessage() {
         handOver();
         auto w = makeWindow("# nobody presses\n");

@@ -189,7 +189,10 @@ void PloverWindow::finishFond() {
     messages().plain(QStringLiteral("Ati terminat proba"));
     hideTestPanel();
     const TrResults& r = logic_.results();
-    storeResults({{r.meanSeconds, {}}, {r.performance, {}}}, [&r](Table& d) {
+    // Without a correct reaction there is no mean to class (B2 = 0 would be the best class of a descending slot),
+    // and the performance, built on that mean, is no result either.
+    const bool measured = r.correct > 0;
+    storeResults({{r.meanSeconds, {}, measured}, {r.performance, {}, measured}}, [&r](Table& d) {
         d.setInteger(7, TrLogic::Stimuli);
         d.setInteger(8, r.correct);
         d.setInteger(9, r.anticipated);
