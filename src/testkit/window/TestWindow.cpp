@@ -3,6 +3,7 @@
 #include "clock/ThreadedTestClock.h"
 #include "clock/VirtualTestClock.h"
 #include "clock/VirtualTime.h"
+#include "domain/DateValue.h"
 #include "panel/KeyboardPanel.h"
 #include "panel/PanelPort.h"
 #include "panel/PanelProtocol.h"
@@ -392,6 +393,18 @@ void TestWindow::endProgram() {
 bool TestWindow::storeResults(const std::vector<ResultStore::SlotValue>& values,
                               const ResultStore::DetailWriter& detail) {
     return results_.storeResults(coefficients_, values, detail);
+}
+
+bool TestWindow::storeTrials(const std::vector<TrialFile::Row>& rows) {
+    const std::optional<TestSubject>& subject = results_.subject();
+    if (!subject)
+        return false;
+    QString error;
+    if (TrialFile::write(dataDir_, subject->cnp, DateValue::toDate(subject->examDate), profile_.program, rows, &error))
+        return true;
+    messages().warning(QStringLiteral("Nu s-a putut scrie fisierul cu probele testului (rezultatele sunt stocate):\n") +
+                       error);
+    return false;
 }
 
 void TestWindow::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "panel/PanelPort.h"
 #include "profile/TestProfile.h"
 #include "results/ResultStore.h"
+#include "trials/TrialFile.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -98,6 +99,9 @@ public:
     // The store step (see ResultStore); values in slot order.
     bool storeResults(const std::vector<ResultStore::SlotValue>& values, const ResultStore::DetailWriter& detail);
     const ResultStore& results() const { return results_; }
+    // After a stored FOND: the trial file of the subject's examination (see TrialFile). A failure is shown and
+    // changes nothing stored.
+    bool storeTrials(const std::vector<TrialFile::Row>& rows);
     // The class of slot `number` (from 1), 0 while not classed.
     int classOf(int number) const { return results_.classOf(number); }
 

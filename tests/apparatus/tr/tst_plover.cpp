@@ -8,6 +8,7 @@
 #include "support/TestDataDir.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
+#include "trials/TrialFile.h"
 #include "ui/PdfPrintService.h"
 #include "ui/PrintService.h"
 #include "ui/RecordingMessages.h"
@@ -18,6 +19,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,7 +162,8 @@ private slots:
         Table serie(dir_->path(), "SerieSoferi.db");
         serie.open();
         QCOMPARE(serie.asString("Test5"), QStringLiteral("D"));
-        QCOMPARE(stored("CoefB2.db", Layouts::ClassKey, 6).toDouble(), QString::number(r.meanSeconds, 'f', 4).toDouble());
+        QCOMPARE(stored("CoefB2.db", Layouts::ClassKey, 6).toDouble(),
+                 QString::number(r.meanSeconds, 'f', 4).toDouble());
         QCOMPARE(stored("B2.db", Layouts::ClassKey, 6).toInt(), w->classOf(1));
         QVERIFY(w->classOf(1) >= 1 && w->classOf(2) >= 1);
         QCOMPARE(stored("Plover.dbf", Layouts::DetailKey, 7).toInt(), 50);
@@ -168,6 +171,28 @@ private slots:
         QCOMPARE(stored("Plover.dbf", Layouts::DetailKey, 12).toInt(), r.integerMean);
         QCOMPARE(stored("Plover.dbf", Layouts::DetailKey, 14).toInt(), r.typologyPercents[1]);
         QCOMPARE(stored("Plover.dbf", Layouts::DetailKey, 18).toDouble(), r.performance);
+
+        // The trial file tells the same story as the detail row: 50 correct trials with the measured times.
+        QFile trials(TrialFile::path(dir_->path(), cnp_, examDate_, "Plover"));
+        QVERIFY(trials.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(trials.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), TrialFile::header());
+        QCOMPARE(lines.size(), 51);
+        int correct = 0;
+        long long sum = 0;
+        for (int i = 1; i <= 50; ++i) {
+            const QStringList f = lines[i].split(',');
+            QCOMPARE(f.size(), 9);
+            QCOMPARE(f[0].toInt(), i);
+            QCOMPARE(f[6].toInt(), rts[i - 1]);
+            QCOMPARE(f[7].toDouble(), rts[i - 1] * 10.0);
+            QCOMPARE(f[5].toInt() - f[3].toInt() + 1, rts[i - 1]); // counted from the tick before the lights
+            correct += f[8] == "corecta";
+            sum += f[6].toInt();
+        }
+        QCOMPARE(correct, stored("Plover.dbf", Layouts::DetailKey, 8).toInt());
+        QCOMPARE(int(TrLogic::roundHalfEven(double(sum) / correct)),
+                 stored("Plover.dbf", Layouts::DetailKey, 12).toInt());
 
         // The result views.
         QVERIFY(w->chooseEntry("HISTOGRAMA TIMPILOR DE REACTIE"));
@@ -187,7 +212,8 @@ private slots:
         QVERIFY(view->isVisible() && !chart->isVisible());
         QCOMPARE(view->intervals()->chart()->series().size(), qsizetype(r.intervalPercents.size()));
         QCOMPARE(view->typology()->chart()->series().size(), 3);
-        QVERIFY(view->typology()->chart()->title().contains(QStringLiteral("anticipativ: %1;").arg(r.typologyPercents[0])));
+        QVERIFY(
+            view->typology()->chart()->title().contains(QStringLiteral("anticipativ: %1;").arg(r.typologyPercents[0])));
 
         // Its print button prints the two charts, one job each.
         QTemporaryDir out;
@@ -201,6 +227,11 @@ private slots:
     // (0, the best value of a descending slot) nor the performance built on it is classed.
     void everyLightAnticipatedIsStoredUnclassed() {
         handOver();
+        // The trial file cannot be written here (a file stands where its folder should): said, and nothing stored is
+        // lost.
+        QFile blocker(dir_->filePath("trials"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         QString script;
         constexpr int TrialTicks = 301; // a 1000-ms foreperiod and a response window without a reaction
         for (int i = 0; i < TrLogic::Stimuli; ++i) {
@@ -212,7 +243,9 @@ private slots:
         auto w = makeWindow(script);
         adaptAndStartFond(*w);
         clock_->advanceUntil([&] { return !clock_->isActive(); });
-        QCOMPARE(said_.texts(), QStringList{"Ati terminat proba"});
+        QCOMPARE(said_.texts().value(0), QStringLiteral("Ati terminat proba"));
+        QVERIFY(said_.texts().value(1).startsWith("Nu s-a putut scrie fisierul cu probele testului"));
+        QCOMPARE(stored("Plover.dbf", Layouts::DetailKey, 9).toInt(), 50);
         QCOMPARE(w->logic().results().anticipated, 50);
         QCOMPARE(w->logic().results().correct, 0);
 

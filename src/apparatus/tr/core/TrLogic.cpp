@@ -32,6 +32,8 @@ void TrLogic::start() {
     q_ = 0;
     anticipatedFlag_ = correctFlag_ = lateFlag_ = false;
     times_.fill(0);
+    trials_.fill(Trial{});
+    fondTick_ = 0;
     presses_ = 0;
     lastTime_ = 0;
     lightsOn_ = false;
@@ -57,6 +59,7 @@ TrLogic::Event TrLogic::tick(bool buttonDown) {
     if (buttonDown)
         press();
     const int n = int(++trialTick_);
+    ++fondTick_;
 
     if (streak_ >= OmissionLimit) {
         running_ = false;
@@ -76,14 +79,18 @@ TrLogic::Event TrLogic::tick(bool buttonDown) {
             if (!flagged()) {
                 ++late_;
                 lateFlag_ = true;
+                trial().late = true;
+                trial().responseTick = fondTick_;
             }
         }
         return Event::None;
     }
     if (n == decision_ + 1) {
         if (q_ == Stimuli) {
-            if (!flagged())
+            if (!flagged()) {
                 ++omitted_;
+                trial().omitted = true;
+            }
             running_ = false;
             results_ = compute(times_, correct_, anticipated_, late_, omitted_);
             return Event::Finished;
@@ -91,6 +98,7 @@ TrLogic::Event TrLogic::tick(bool buttonDown) {
         if (q_ >= 1 && !flagged()) {
             ++omitted_;
             ++streak_;
+            trial().omitted = true;
         }
         presses_ = 0;
         anticipatedFlag_ = correctFlag_ = lateFlag_ = false;
@@ -101,6 +109,7 @@ TrLogic::Event TrLogic::tick(bool buttonDown) {
         if (pressed() && !anticipatedFlag_) {
             ++anticipated_;
             anticipatedFlag_ = true;
+            trial().anticipated = true;
             streak_ = 0;
         }
         return Event::None;
@@ -108,6 +117,7 @@ TrLogic::Event TrLogic::tick(bool buttonDown) {
     if (n == onset_ + 1) {
         lightsOn_ = true;
         presses_ = 0;
+        trial().lightsTick = fondTick_;
         return Event::LightsOn;
     }
     if (n <= onset_ + ResponseTicks) {
@@ -117,6 +127,8 @@ TrLogic::Event TrLogic::tick(bool buttonDown) {
             correctFlag_ = true;
             lastTime_ = n - onset_;
             times_[size_t(q_ - 1)] = lastTime_;
+            trial().correct = true;
+            trial().responseTick = fondTick_;
             trialTick_ = 0;
         }
         return Event::None;

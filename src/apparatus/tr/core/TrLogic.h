@@ -19,6 +19,13 @@ public:
 
     enum class Event { None, LightsOff, LightsOn, EquipmentFailure, Finished };
 
+    // What happened in one trial, for the trial file; ticks count from FOND's start.
+    struct Trial {
+        int lightsTick = 0;   // the tick on which the lights came on
+        int responseTick = 0; // the tick on which the counted press (correct or late) was seen; 0 without one
+        bool anticipated = false, correct = false, late = false, omitted = false;
+    };
+
     explicit TrLogic(RandomSource& random);
 
     // FOND from its start: counters, flags and times cleared.
@@ -40,6 +47,7 @@ public:
     // Reaction time of stimulus 1..50 in ticks; 0 without a correct reaction.
     int reactionTime(int stimulus) const { return times_[std::size_t(stimulus - 1)]; }
     const std::array<int, Stimuli>& reactionTimes() const { return times_; }
+    const std::array<Trial, Stimuli>& trials() const { return trials_; }
     int onsetTick() const { return onset_; }
     int trialTick() const { return int(trialTick_); }
     const TrResults& results() const { return results_; }
@@ -53,6 +61,7 @@ public:
 
 private:
     void press();
+    Trial& trial() { return trials_[std::size_t(q_ - 1)]; } // of the stimulus q, from 1
     bool pressed() const { return presses_ >= 1; }
     bool flagged() const { return anticipatedFlag_ || correctFlag_ || lateFlag_; }
 
@@ -69,5 +78,7 @@ private:
     int streak_ = 0;
     int lastTime_ = 0;
     std::array<int, Stimuli> times_{};
+    std::array<Trial, Stimuli> trials_{};
+    int fondTick_ = 0;
     TrResults results_;
 };

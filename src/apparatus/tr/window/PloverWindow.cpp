@@ -192,7 +192,7 @@ void PloverWindow::finishFond() {
     // Without a correct reaction there is no mean to class (B2 = 0 would be the best class of a descending slot),
     // and the performance, built on that mean, is no result either.
     const bool measured = r.correct > 0;
-    storeResults({{r.meanSeconds, {}, measured}, {r.performance, {}, measured}}, [&r](Table& d) {
+    const bool stored = storeResults({{r.meanSeconds, {}, measured}, {r.performance, {}, measured}}, [&r](Table& d) {
         d.setInteger(7, TrLogic::Stimuli);
         d.setInteger(8, r.correct);
         d.setInteger(9, r.anticipated);
@@ -206,10 +206,47 @@ void PloverWindow::finishFond() {
         d.setFloat(17, r.meanSeconds);
         d.setFloat(18, r.performance);
     });
+    if (stored)
+        storeTrials(trialRows());
     setEntryEnabled(Display, true);
 }
 
-QString PloverWindow::subjectName() const { return results().subject() ? results().subject()->name : QString(); }
+std::vector<TrialFile::Row> PloverWindow::trialRows() const {
+    std::vector<TrialFile::Row> rows;
+    for (int q = 1; q <= TrLogic::Stimuli; ++q) {
+        const TrLogic::Trial& t = logic_.trials()[size_t(q - 1)];
+        TrialFile::Row r;
+        r.trial = q;
+        r.phase = QStringLiteral("FOND");
+        r.stimulus = QStringLiteral("luminile");
+        r.onsetTick = t.lightsTick;
+        QStringList kinds;
+        if (t.anticipated)
+            kinds << QStringLiteral("anticipata");
+        if (t.correct)
+            kinds << QStringLiteral("corecta");
+        if (t.late)
+            kinds << QStringLiteral("intarziata");
+        if (t.omitted)
+            kinds << QStringLiteral("omisa");
+        r.classification = kinds.join(QLatin1Char('+'));
+        if (t.responseTick > 0) {
+            r.response = QStringLiteral("buton");
+            r.responseTick = t.responseTick;
+        }
+        if (t.correct) {
+            // Counted, as the test counts it, from the tick before the lights show.
+            r.reactionTicks = logic_.reactionTime(q);
+            r.reactionMs = logic_.reactionTime(q) * double(TrLogic::PeriodMs);
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+QString PloverWindow::subjectName() const {
+    return results().subject() ? results().subject()->name : QString();
+}
 
 void PloverWindow::showHistogram() {
     const TrResults& r = logic_.results();

@@ -37,6 +37,7 @@ private:
     void setLights(bool on);
     void onTick();
     void finishFond();
+    std::vector<TrialFile::Row> trialRows() const;
     void showHistogram();
     void showIntervals();
     QString subjectName() const;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The trial-level record of a stored test: one CSV file per examination and test under trials/ in the data
+// directory, "<CNP>_<yyyy-MM-dd>_<test>.csv", UTF-8 with a header line and one row per trial, so a psychologist or a
+// researcher can audit a result or analyse it in a spreadsheet. The stored result rows stay the record of the
+// examination; this file only explains them, and deleting a person removes it with them.
+class TrialFile {
+public:
+    static constexpr const char* Folder = "trials";
+
+    struct Row {
+        int trial = 0;
+        QString phase;                      // "FOND"
+        QString stimulus;                   // what was shown, in the test's own words
+        qint64 onsetTick = 0;               // tick of the phase on which the stimulus came on
+        QString response;                   // what the subject pressed, empty for nothing
+        std::optional<qint64> responseTick; // tick of the phase on which that response was counted
+        std::optional<int> reactionTicks;
+        std::optional<double> reactionMs;
+        QString classification; // as the test counts the trial ("corecta", "omisa", ...)
+    };
+
+    // The file's path; characters that cannot stand in a file name are left out of the CNP.
+    static QString path(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test);
+
+    // Writes the file whole (a new file replaces the old one only once it is complete). False with the reason in
+    // `error` when it cannot.
+    static bool write(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test,
+                      const std::vector<Row>& rows, QString* error = nullptr);
+
+    // Removes every trial file of a person; returns how many went. Files of other people are left alone.
+    static int removeFor(const QString& dataDir, const QString& cnp);
+
+    static QString header();
+};
