@@ -1,6 +1,12 @@
 #include "clock/ManualTestClock.h"
 #include "clock/ThreadedTestClock.h"
 #include "domain/Clock.h"
+#include "panel/KeyboardPanel.h"
+#include "panel/PanelProtocol.h"
+#include "panel/PanelScript.h"
+#include "panel/ScriptedPanel.h"
+
+#include <QWidget>
 
 #include <QtTest>
 
@@ -28,6 +34,19 @@ bool runUntilStopped(TestClock& clock, int timeoutMs = 5000) {
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return !clock.isActive();
+}
+
+// The single-row exchange the programs make at each deadline.
+TestClock::Sampler rowOne(PanelPort& port) {
+    return [&port] {
+        PanelSample s;
+        s.rows[0] = PanelProtocol::readRow(port, PanelProtocol::Row1);
+        return s;
+    };
+}
+
+bool responseDown(const TestClock& clock) {
+    return PanelProtocol::isDown(clock.sample().row(1), 0x08);
 }
 
 } // namespace
@@ -129,6 +148,82 @@ private slots:
         QTest::qWait(30);
         QCOMPARE(clock.ticks(), 8);
         QCOMPARE(reentered, 0);
+    }
+
+    // The window thread stalls for 200 ms while the subject presses: the ticks it owes are handled afterwards, each
+    // with the panel as the clock read it at its own deadline, so the press is dated when it happened, not at the
+    // stall's first owed tick.
+    void aPressDuringAStallIsDatedAtItsOwnDeadline() {
+        ScriptedPanel panel(*PanelScript::parse("@150ms down 1 0x08\n"));
+        QVERIFY(panel.open());
+        ThreadedTestClock clock;
+        clock.setSampler(rowOne(panel));
+        QList<qint64> deadlines;
+        qint64 firstDown = 0;
+        double stallEnded = 0;
+        Steady::time_point start;
+        connect(&clock, &TestClock::tick, this, [&] {
+            deadlines << clock.sample().deadline;
+            if (responseDown(clock) && firstDown == 0)
+                firstDown = clock.sample().deadline;
+            if (clock.ticks() == 3) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                stallEnded = msSince(start);
+            }
+            if (clock.ticks() == 30)
+                clock.stop();
+        });
+        start = Steady::now();
+        clock.start(10);
+        QVERIFY(runUntilStopped(clock));
+        QVERIFY2(stallEnded >= 200, "the handler did not stall");
+        // Every deadline handled once, in order.
+        for (int k = 0; k < deadlines.size(); ++k)
+            QCOMPARE(deadlines[k], qint64(k + 1));
+        // Never before the press (150 ms: deadline 15); a waiting thread woken late dates it later, never earlier.
+        QVERIFY2(firstDown >= 15 && firstDown <= 20, qPrintable(QString("press dated at deadline %1").arg(firstDown)));
+    }
+
+    // Keys pressed on the window thread between ticks reach the clock's thread whole: the first reading that shows a
+    // key is at a deadline after it went down, every later one shows it until it comes up, and none after that.
+    void keyboardKeysAreReadAfterTheyChange() {
+        QWidget target;
+        target.show();
+        KeyboardPanel panel;
+        QVERIFY(panel.open());
+        ThreadedTestClock clock;
+        clock.setSampler(rowOne(panel));
+        Steady::time_point start;
+        double downAt = 1e9, upAt = -1;
+        QList<QPair<qint64, bool>> seen;
+        connect(&clock, &TestClock::tick, this, [&] {
+            seen << qMakePair(clock.sample().deadline, responseDown(clock));
+            if (clock.ticks() == 5) {
+                downAt = msSince(start);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+                QCoreApplication::sendEvent(&target, &press);
+            } else if (clock.ticks() == 15) {
+                upAt = msSince(start);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+                QCoreApplication::sendEvent(&target, &release);
+            } else if (clock.ticks() == 40) {
+                clock.stop();
+            }
+        });
+        start = Steady::now();
+        clock.start(10);
+        QVERIFY(runUntilStopped(clock));
+        QCOMPARE(seen.size(), 40);
+        int downs = 0;
+        for (const auto& [deadline, down] : seen) {
+            if (!down)
+                continue;
+            ++downs;
+            QVERIFY2(double(deadline) * 10 + ThreadedTestClock::ReadingToleranceMs >= downAt,
+                     qPrintable(QString("key seen at deadline %1, pressed at %2 ms").arg(deadline).arg(downAt)));
+        }
+        QVERIFY(downs >= 1);
+        QVERIFY2(!seen.last().second, qPrintable(QString("still down at the end; released at %1 ms").arg(upAt)));
     }
 
     void windowThreadHeldUpTooLongDropsTheExcess() {
