@@ -1,16 +1,30 @@
 #pragma once
 
-// What the benchmarks share: percentiles of a sample, and a second process that keeps the other core busy.
+// What the benchmarks share: percentiles of a sample, a second process that keeps the other core busy, and the
+// machine's own limit, a bare absolute-deadline sleep loop.
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstddef>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <thread>
+#include <time.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace BenchSupport {
+
+using Steady = std::chrono::steady_clock;
+
+inline double msBetween(Steady::time_point a, Steady::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 inline double percentile(std::vector<double> v, double p) {
     if (v.empty())
@@ -44,5 +58,69 @@ public:
 private:
     pid_t pid_ = 0;
 };
+
+// The same timer slack and priority the kit's waiting thread asks for (best effort).
+inline void bestEffortRealTime() {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+struct Run {
+    int period = 0;
+    std::vector<Steady::time_point> ticks; // when each tick was handled
+    Steady::time_point start;
+
+    // How late each tick came after its deadline start + k x period, ms.
+    std::vector<double> lateness() const {
+        std::vector<double> l;
+        for (size_t k = 0; k < ticks.size(); ++k)
+            l.push_back(msBetween(start, ticks[k]) - double(k + 1) * period);
+        return l;
+    }
+};
+
+// The machine's own limit: one thread sleeping to absolute deadlines.
+inline Run bareLoop(int period, int ticks) {
+    Run run;
+    run.period = period;
+    std::thread t([&] {
+        bestEffortRealTime();
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        run.start = Steady::now();
+        for (int k = 0; k < ticks; ++k) {
+            next.tv_nsec += long(period) * 1000000L;
+            while (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) != 0) {
+            }
+            run.ticks.push_back(Steady::now());
+        }
+    });
+    t.join();
+    return run;
+}
+
+// Measured minus true reaction times, with the share dated early: below the test's own offset (what its definition
+// adds to every time) by more than 1 ms.
+inline void printErrors(const char* label, const std::vector<double>& e, int missed, double offsetMs) {
+    double mean = 0;
+    for (double x : e)
+        mean += x;
+    mean /= double(std::max<size_t>(1, e.size()));
+    const auto early = std::count_if(e.begin(), e.end(), [&](double x) { return x < offsetMs - 1.0; });
+    const auto [lo, hi] = std::minmax_element(e.begin(), e.end());
+    std::printf("%-12s %5zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %7.2f%%\n", label, e.size(), missed,
+                mean, e.empty() ? 0.0 : *lo, percentile(e, 1), percentile(e, 10), percentile(e, 50),
+                percentile(e, 90), percentile(e, 99), e.empty() ? 0.0 : *hi,
+                100.0 * double(early) / double(std::max<size_t>(1, e.size())));
+}
+inline const char* errorsHeader() {
+    return "               seen missed     mean       p0       p1      p10      p50      p90      p99      max    early\n";
+}
 
 } // namespace BenchSupport

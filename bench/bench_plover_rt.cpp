@@ -1,6 +1,8 @@
 // Reaction times of the TR test as Plover measures them: its own logic core on the kit's threaded 10 ms clock,
-// against a subject who presses a known time after each light's scheduled moment. Prints the distribution of
-// measured minus true (ms), idle and with the other core busy.
+// which reads the panel at each deadline as the programs' clocks do, against a subject who presses a known time
+// after each light's scheduled moment. Prints the distribution of measured minus true (ms) and the share of presses
+// dated early, idle and with the other core busy, beside the machine's own lateness (a bare deadline loop) in the
+// same run. A TR time counts from the tick before the lights show, so 10 to 20 ms above the truth is exact.
 //
 //     bench_plover_rt [--runs N]      N whole FOND runs per load (50 stimuli each)
 
@@ -28,11 +30,7 @@
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double msSince(Steady::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-}
+using BenchSupport::Steady;
 
 // A subject on the panel: the response button is down from the moment of the press for 100 ms.
 class SubjectPort : public PanelPort {
@@ -43,7 +41,7 @@ public:
     bool isOpen() const override { return open_; }
     void write(int, quint8) override {}
     quint8 read(int) override {
-        const double now = msSince(t0_);
+        const double now = BenchSupport::msBetween(t0_, Steady::now());
         return now >= pressAt_ && now < pressAt_ + 100 ? quint8(0x70) : quint8(0x78);
     }
     QString description() const override { return QStringLiteral("bench subject"); }
@@ -69,8 +67,13 @@ std::vector<double> fond(unsigned seed) {
     port.open();
     std::vector<double> errors;
     double trueRt = 0;
+    clock.setSampler([&port] {
+        PanelSample s;
+        s.rows[0] = PanelProtocol::readRow(port, 1);
+        return s;
+    });
     QObject::connect(&clock, &TestClock::tick, [&] {
-        const bool down = PanelProtocol::isDown(PanelProtocol::readRow(port, 1), 0x08);
+        const bool down = PanelProtocol::isDown(clock.sample().row(1), 0x08);
         const int correctBefore = logic.correct();
         switch (logic.tick(down)) {
         case TrLogic::Event::LightsOn:
@@ -100,17 +103,6 @@ std::vector<double> fond(unsigned seed) {
     return errors;
 }
 
-void report(const char* load, const std::vector<double>& e, int expected) {
-    double mean = 0;
-    for (double x : e)
-        mean += x;
-    mean /= double(std::max<size_t>(1, e.size()));
-    std::printf("%-5s %6zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", load, e.size(), expected - int(e.size()),
-                mean, BenchSupport::percentile(e, 1), BenchSupport::percentile(e, 10), BenchSupport::percentile(e, 50),
-                BenchSupport::percentile(e, 90), BenchSupport::percentile(e, 99),
-                e.empty() ? 0.0 : *std::max_element(e.begin(), e.end()));
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -120,8 +112,9 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
-    std::printf("TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms)\n"
-                "load  seen missed     mean       p1      p10      p50      p90      p99      max\n");
+    std::printf("TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms); early: below\n"
+                "the definitional +10 ms by more than 1 ms\n%s",
+                BenchSupport::errorsHeader());
     for (const char* load : {"idle", "busy"}) {
         const BenchSupport::BusyCore busy(std::string(load) == "busy");
         std::vector<double> all;
@@ -129,7 +122,11 @@ int main(int argc, char* argv[]) {
             const std::vector<double> e = fond(unsigned(17 + r));
             all.insert(all.end(), e.begin(), e.end());
         }
-        report(load, all, runs * TrLogic::Stimuli);
+        BenchSupport::printErrors(load, all, runs * TrLogic::Stimuli - int(all.size()), 10.0);
+        // The goal: p99 - p1 within one tick plus the machine's own p99 lateness, measured now.
+        const double bareP99 = BenchSupport::percentile(BenchSupport::bareLoop(10, 1000).lateness(), 99);
+        std::printf("%-12s spread p99 - p1 %.2f ms; one tick + bare loop p99 lateness %.2f ms\n", load,
+                    BenchSupport::percentile(all, 99) - BenchSupport::percentile(all, 1), 10.0 + bareP99);
     }
     return 0;
 }

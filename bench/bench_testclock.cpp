@@ -37,17 +37,9 @@
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double msBetween(Steady::time_point a, Steady::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-struct Run {
-    int period = 0;
-    std::vector<Steady::time_point> ticks; // when each tick was handled
-    Steady::time_point start;
-};
+using BenchSupport::msBetween;
+using BenchSupport::Run;
+using BenchSupport::Steady;
 
 void report(const char* clock, const char* load, const Run& run) {
     std::vector<double> periods;
@@ -74,38 +66,6 @@ void report(const char* clock, const char* load, const Run& run) {
     std::printf("%-9s %-5s %5d ms %6zu %8.3f %8.3f %8.3f %8.3f %9.3f %7.2f%% %9.1f\n", clock, load, run.period,
                 run.ticks.size(), mean, BenchSupport::percentile(periods, 50), BenchSupport::percentile(periods, 90),
                 BenchSupport::percentile(periods, 99), maxDeviation, 100.0 * late / double(lateness.size()), drift);
-}
-
-void bestEffortRealTime() {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    sched_param param{};
-    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
-
-// The machine's own limit: one thread sleeping to absolute deadlines, with the same slack and priority the kit's
-// waiting thread asks for.
-Run bareLoop(int period, int ticks) {
-    Run run;
-    run.period = period;
-    std::thread t([&] {
-        bestEffortRealTime();
-        timespec next{};
-        clock_gettime(CLOCK_MONOTONIC, &next);
-        run.start = Steady::now();
-        for (int k = 0; k < ticks; ++k) {
-            next.tv_nsec += long(period) * 1000000L;
-            while (next.tv_nsec >= 1000000000L) {
-                next.tv_nsec -= 1000000000L;
-                ++next.tv_sec;
-            }
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) != 0) {
-            }
-            run.ticks.push_back(Steady::now());
-        }
-    });
-    t.join();
-    return run;
 }
 
 void runUntil(const std::function<bool()>& done) {
@@ -143,7 +103,7 @@ public:
     // Runs until the handler calls stop().
     void run(int period) {
         std::thread t([&] {
-            bestEffortRealTime();
+            BenchSupport::bestEffortRealTime();
             while (!stop_) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(period));
                 std::unique_lock lock(mutex_);
@@ -226,10 +186,9 @@ template <typename StartClock> ReactionErrors reactions(int trials, unsigned see
     size_t next = 0; // the next light
     int lit = -1;    // the light waiting for its press
     int tick = 0;
-    double shownAt = 0;           // ms on the script's time
-    auto onTick = [&]() -> bool { // false when the run is over
+    double shownAt = 0;                      // ms on the script's time
+    auto onTick = [&](bool pressed) -> bool { // false when the run is over
         ++tick;
-        const bool pressed = PanelProtocol::isDown(PanelProtocol::readRow(panel, 1), 0x08);
         if (next < onsets.size() && tick == onsets[size_t(next)]) {
             lit = int(next++); // a press not seen before the next light is missed
             shownAt = panel.elapsed();
@@ -243,25 +202,15 @@ template <typename StartClock> ReactionErrors reactions(int trials, unsigned see
         return next < onsets.size() || (lit >= 0 && tick < onsets.back() + 100);
     };
     panel.open(); // the script's time starts here, with the clock
-    runClock(onTick);
+    runClock(panel, onTick);
     return out;
-}
-
-void reportErrors(const char* against, const char* load, const std::vector<double>& errors, int missed) {
-    double mean = 0;
-    for (double e : errors)
-        mean += e;
-    mean /= double(std::max<size_t>(1, errors.size()));
-    const auto [lo, hi] = std::minmax_element(errors.begin(), errors.end());
-    std::printf("%-14s %-5s %5zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", against, load, errors.size(), missed, mean,
-                BenchSupport::percentile(errors, 1), BenchSupport::percentile(errors, 50),
-                BenchSupport::percentile(errors, 99), *lo, *hi);
 }
 
 void reportReactions(const char* load, const ReactionErrors& r) {
     const int missed = r.trials - int(r.errors.size());
-    reportErrors("light due", load, r.errors, missed);
-    reportErrors("light shown", load, r.fromShown, missed);
+    // A time counts from the light's tick to the tick the press is seen: 0 to 10 ms above the truth.
+    BenchSupport::printErrors((std::string("due ") + load).c_str(), r.errors, missed, 0);
+    BenchSupport::printErrors((std::string("shown ") + load).c_str(), r.fromShown, missed, 0);
 }
 
 } // namespace
@@ -291,20 +240,27 @@ int main(int argc, char* argv[]) {
         const BenchSupport::BusyCore busy(std::string(load) == "busy");
         for (int period : {10, 2}) {
             const int ticks = int(seconds * 1000 / period);
-            report("bare", load, bareLoop(period, ticks));
+            report("bare", load, BenchSupport::bareLoop(period, ticks));
             report("kit", load, kitClock(period, ticks));
             report("relative", load, relativeClock(period, ticks));
         }
     }
 
-    std::printf("\nreaction times on the kit's clock through the scripted panel: measured - true (ms), 10 ms ticks\n"
-                "true from           seen missed     mean       p1      p50      p99      min      max\n");
+    std::printf("\nreaction times on the kit's clock through the scripted panel: measured - true (ms), 10 ms ticks,\n"
+                "true from the light's scheduled moment (due) or from when the window showed it (shown)\n%s",
+                BenchSupport::errorsHeader());
     for (const char* load : {"idle", "busy"}) {
         const BenchSupport::BusyCore busy(std::string(load) == "busy");
-        reportReactions(load, reactions(trials, 7, [](const std::function<bool()>& onTick) {
+        reportReactions(load, reactions(trials, 7, [](PanelPort& panel, const std::function<bool(bool)>& onTick) {
                             ThreadedTestClock clock;
+                            // As the programs do: the clock reads the panel at each deadline.
+                            clock.setSampler([&panel] {
+                                PanelSample s;
+                                s.rows[0] = PanelProtocol::readRow(panel, 1);
+                                return s;
+                            });
                             QObject::connect(&clock, &TestClock::tick, [&] {
-                                if (!onTick())
+                                if (!onTick(PanelProtocol::isDown(clock.sample().row(1), 0x08)))
                                     clock.stop();
                             });
                             clock.start(10);
