@@ -4,7 +4,7 @@
 // dated early, idle and with the other core busy, beside the machine's own lateness (a bare deadline loop) in the
 // same run. A TR time counts from the tick before the lights show, so 10 to 20 ms above the truth is exact.
 //
-//     bench_plover_rt [--runs N]      N whole FOND runs per load (50 stimuli each)
+//     bench_plover_rt [--runs N] [--loads idle,busy,stalls]      N whole FOND runs per load (50 stimuli each)
 
 #include "BenchSupport.h"
 #include "clock/ThreadedTestClock.h"
@@ -14,7 +14,9 @@
 #include "panel/PanelProtocol.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,7 +56,10 @@ private:
 };
 
 // One FOND: every light answered rt ms after its scheduled moment (rt drawn from 150 to 400 ms).
-std::vector<double> fond(unsigned seed) {
+// stalls: the window thread is held up 100 ms on about one tick in 50 (a slow repaint, a swapped-out page), the
+// case where a clock that reads the panel when it handles a tick dates the presses made meanwhile early.
+std::vector<double> fond(unsigned seed, bool stalls) {
+    std::mt19937 stallDraws(seed + 1000);
     std::mt19937 rng(seed);
     ScriptedRandom draws(seed);
     for (int i = 0; i < 60; ++i)
@@ -73,6 +78,8 @@ std::vector<double> fond(unsigned seed) {
         return s;
     });
     QObject::connect(&clock, &TestClock::tick, [&] {
+        if (stalls && stallDraws() % 50 == 0)
+            QThread::msleep(100);
         const bool down = PanelProtocol::isDown(clock.sample().row(1), 0x08);
         const int correctBefore = logic.correct();
         switch (logic.tick(down)) {
@@ -109,17 +116,22 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int runs = 1;
+    QStringList loads{"idle", "busy", "stalls"};
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::string(argv[i]) == "--loads")
+            loads = QString::fromLocal8Bit(argv[i + 1]).split(',');
     std::printf("TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms); early: below\n"
                 "the definitional +10 ms by more than 1 ms\n%s",
                 BenchSupport::errorsHeader());
-    for (const char* load : {"idle", "busy"}) {
+    for (const QString& name : loads) {
+        const std::string loadName = name.toStdString();
+        const char* load = loadName.c_str();
         const BenchSupport::BusyCore busy(std::string(load) == "busy");
         std::vector<double> all;
         for (int r = 0; r < runs; ++r) {
-            const std::vector<double> e = fond(unsigned(17 + r));
+            const std::vector<double> e = fond(unsigned(17 + r), std::string(load) == "stalls");
             all.insert(all.end(), e.begin(), e.end());
         }
         BenchSupport::printErrors(load, all, runs * TrLogic::Stimuli - int(all.size()), 10.0);
