@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
-#include <thread>
-#include <time.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -115,12 +115,13 @@ inline void printErrors(const char* label, const std::vector<double>& e, int mis
     const auto early = std::count_if(e.begin(), e.end(), [&](double x) { return x < offsetMs - 1.0; });
     const auto [lo, hi] = std::minmax_element(e.begin(), e.end());
     std::printf("%-12s %5zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %7.2f%%\n", label, e.size(), missed,
-                mean, e.empty() ? 0.0 : *lo, percentile(e, 1), percentile(e, 10), percentile(e, 50),
-                percentile(e, 90), percentile(e, 99), e.empty() ? 0.0 : *hi,
+                mean, e.empty() ? 0.0 : *lo, percentile(e, 1), percentile(e, 10), percentile(e, 50), percentile(e, 90),
+                percentile(e, 99), e.empty() ? 0.0 : *hi,
                 100.0 * double(early) / double(std::max<size_t>(1, e.size())));
 }
 inline const char* errorsHeader() {
-    return "               seen missed     mean       p0       p1      p10      p50      p90      p99      max    early\n";
+    return "               seen missed     mean       p0       p1      p10      p50      p90      p99      max    "
+           "early\n";
 }
 
 } // namespace BenchSupport

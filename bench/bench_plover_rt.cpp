@@ -14,8 +14,8 @@
 #include "panel/PanelProtocol.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 #include <QEventLoop>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -122,9 +122,10 @@ int main(int argc, char* argv[]) {
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::string(argv[i]) == "--loads")
             loads = QString::fromLocal8Bit(argv[i + 1]).split(',');
-    std::printf("TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms); early: below\n"
-                "the definitional +10 ms by more than 1 ms\n%s",
-                BenchSupport::errorsHeader());
+    std::printf(
+        "TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms); early: below\n"
+        "the definitional +10 ms by more than 1 ms\n%s",
+        BenchSupport::errorsHeader());
     for (const QString& name : loads) {
         const std::string loadName = name.toStdString();
         const char* load = loadName.c_str();

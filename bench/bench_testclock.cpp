@@ -186,7 +186,7 @@ template <typename StartClock> ReactionErrors reactions(int trials, unsigned see
     size_t next = 0; // the next light
     int lit = -1;    // the light waiting for its press
     int tick = 0;
-    double shownAt = 0;                      // ms on the script's time
+    double shownAt = 0;                       // ms on the script's time
     auto onTick = [&](bool pressed) -> bool { // false when the run is over
         ++tick;
         if (next < onsets.size() && tick == onsets[size_t(next)]) {
