@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Makes a minimal Debian 12 root from Debian's own packages, runs commands in it and takes it away again.
 # Sourced by scripts/ci-clean-root and scripts/package-check; needs root (mmdebstrap, mount, chroot).
 #
