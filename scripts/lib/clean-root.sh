@@ -28,8 +28,8 @@ clean_root_make() {
         clean_root_fail "making a Debian root needs root (mmdebstrap, mount, chroot): run it with sudo"
     if ! command -v mmdebstrap >/dev/null; then
         echo "clean root: installing mmdebstrap on this machine"
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap </dev/null \
-            >/dev/null || clean_root_fail "mmdebstrap is not installed and could not be installed"
+        { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            mmdebstrap; } </dev/null >/dev/null || clean_root_fail "mmdebstrap is not installed and could not be installed"
     fi
     CLEAN_ROOT=$(mktemp -d "$(clean_root_parent)/varden-root.XXXXXX") ||
         clean_root_fail "cannot make a directory in $(clean_root_parent)"
