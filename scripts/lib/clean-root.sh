@@ -2,6 +2,7 @@
 # Makes a minimal Debian 12 root from Debian's own packages, runs commands in it and takes it away again.
 # Sourced by scripts/ci-clean-root and scripts/package-check; needs root (mmdebstrap, mount, chroot).
 #
+#     clean_root_need_root                  fails at once unless run as root
 #     clean_root_make [--include=PKG,...]   makes $CLEAN_ROOT, binds /proc /sys /dev /dev/pts into it and arms a trap
 #                                           that removes it on any exit
 #     clean_root_run COMMAND                runs COMMAND with bash inside it, as root, in a bare environment
@@ -23,9 +24,13 @@ clean_root_parent() {
     echo "${VARDEN_CLEAN_ROOT_PARENT:-/var/tmp}"
 }
 
-clean_root_make() {
+clean_root_need_root() {
     [ "$(id -u)" -eq 0 ] ||
         clean_root_fail "making a Debian root needs root (mmdebstrap, mount, chroot): run it with sudo"
+}
+
+clean_root_make() {
+    clean_root_need_root
     if ! command -v mmdebstrap >/dev/null; then
         echo "clean root: installing mmdebstrap on this machine"
         { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
@@ -50,9 +55,11 @@ clean_root_make() {
     cp /etc/resolv.conf "$CLEAN_ROOT/etc/resolv.conf" 2>/dev/null || true
 }
 
+# Waits in the background so that a signal to the script reaches its trap at once, not when the command ends.
 clean_root_run() {
     chroot "$CLEAN_ROOT" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI="${CI:-}" \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "$1" </dev/null
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "$1" </dev/null &
+    wait $!
 }
 
 # Processes whose root directory is the clean root: programs a run left behind, or a run cut short.
