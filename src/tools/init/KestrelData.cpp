@@ -18,13 +18,16 @@ namespace KestrelData {
 
 namespace {
 
+// The test shows the mirror, the light and the car with the colour of their bottom-left pixel left out.
+const QColor Transparent(0xFF, 0x00, 0xFF);
+
 // The rear-view mirror: a dark frame around glass that shows the road behind, sky above, asphalt below.
 QImage mirror() {
     const int w = 240, h = 96;
     QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(0x70, 0xA8, 0xE0)); // the sky around the frame, as on the road picture
+    image.fill(Transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    // Hard edges: a blend with the transparent colour would leave a fringe.
     QPainterPath glass;
     glass.addRoundedRect(QRectF(4, 4, w - 8, h - 8), 20, 20);
     p.setClipPath(glass);
@@ -49,9 +52,8 @@ QImage mirror() {
 QImage trafficLight(bool lit) {
     const int w = 80, h = 200;
     QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(0x5A, 0x78, 0x3C)); // the verge behind it
+    image.fill(Transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(w / 2.0 - 4, 150, 8, 50), QColor(0x50, 0x50, 0x50));
     p.setPen(QPen(QColor(0x08, 0x08, 0x08), 3));
     p.setBrush(QColor(0x24, 0x24, 0x24));
@@ -79,9 +81,8 @@ QImage trafficLight(bool lit) {
 QImage car() {
     const int s = 41;
     QImage image(s, s, QImage::Format_RGB32);
-    image.fill(QColor(0x58, 0x58, 0x5E)); // the road it drives on
+    image.fill(Transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x10, 0x10, 0x10));
     p.drawRect(QRectF(5, 30, 7, 8));

@@ -2,6 +2,7 @@
 
 #include "tables/TableFiles.h"
 
+#include <QBitmap>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,15 +19,25 @@ QPixmap picture(const QString& dir, const QString& name) {
     return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
+// A picture standing on the road: the colour of its bottom-left pixel is transparent, so only the object shows.
+QPixmap standing(const QString& dir, const QString& name) {
+    QPixmap p = picture(dir, name);
+    if (!p.isNull()) {
+        const QImage image = p.toImage();
+        p.setMask(p.createMaskFromColor(image.pixelColor(0, image.height() - 1), Qt::MaskInColor));
+    }
+    return p;
+}
+
 } // namespace
 
 Rne1Scene::Rne1Scene(const QString& dataDir, QWidget* parent)
     : QWidget(parent), road_(picture(dataDir, QStringLiteral("Rne_sosea.bmp"))),
-      mirror_(picture(dataDir, QStringLiteral("Oglinda.bmp"))),
-      lightOnPicture_(picture(dataDir, QStringLiteral("Semafaprins.bmp"))),
-      lightOutPicture_(picture(dataDir, QStringLiteral("Semafstins.bmp"))),
+      mirror_(standing(dataDir, QStringLiteral("Oglinda.bmp"))),
+      lightOnPicture_(standing(dataDir, QStringLiteral("Semafaprins.bmp"))),
+      lightOutPicture_(standing(dataDir, QStringLiteral("Semafstins.bmp"))),
       // FOND names the right car "car4.bmp"; looked up ignoring case it is the same picture.
-      carPicture_(picture(dataDir, QStringLiteral("Car4.bmp"))) {
+      carPicture_(standing(dataDir, QStringLiteral("Car4.bmp"))) {
     setObjectName(QStringLiteral("Sosea"));
     setMinimumSize(400, 250);
     error_ = new QLabel(QStringLiteral("Eroare"), this);
