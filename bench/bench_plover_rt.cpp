@@ -4,7 +4,7 @@
 //
 //     bench_plover_rt [--runs N]      N whole FOND runs per load (50 stimuli each)
 
-#include "BenchSupport.h"
+#include "ReactionBench.h"
 #include "clock/ThreadedTestClock.h"
 #include "core/TrLogic.h"
 #include "domain/Clock.h"
@@ -28,32 +28,7 @@
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double msSince(Steady::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-}
-
-// A subject on the panel: the response button is down from the moment of the press for 100 ms.
-class SubjectPort : public PanelPort {
-public:
-    explicit SubjectPort(Steady::time_point t0) : t0_(t0) {}
-    bool open() override { return open_ = true; }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    void write(int, quint8) override {}
-    quint8 read(int) override {
-        const double now = msSince(t0_);
-        return now >= pressAt_ && now < pressAt_ + 100 ? quint8(0x70) : quint8(0x78);
-    }
-    QString description() const override { return QStringLiteral("bench subject"); }
-    void pressAt(double ms) { pressAt_ = ms; }
-
-private:
-    Steady::time_point t0_;
-    bool open_ = false;
-    double pressAt_ = -1e9;
-};
+using ReactionBench::Steady;
 
 // One FOND: every light answered rt ms after its scheduled moment (rt drawn from 150 to 400 ms).
 std::vector<double> fond(unsigned seed) {
@@ -65,7 +40,7 @@ std::vector<double> fond(unsigned seed) {
     logic.start();
     ThreadedTestClock clock;
     const Steady::time_point t0 = Steady::now();
-    SubjectPort port(t0);
+    ReactionBench::SubjectPort port(t0);
     port.open();
     std::vector<double> errors;
     double trueRt = 0;
@@ -76,7 +51,7 @@ std::vector<double> fond(unsigned seed) {
         case TrLogic::Event::LightsOn:
             // The light's moment is its tick's deadline: start + ticks x 10 ms.
             trueRt = 150 + double(rng() % 251);
-            port.pressAt(double(clock.ticks()) * 10.0 + trueRt);
+            port.press(0x08, double(clock.ticks()) * 10.0 + trueRt);
             break;
         case TrLogic::Event::Finished:
         case TrLogic::Event::EquipmentFailure:
@@ -89,26 +64,8 @@ std::vector<double> fond(unsigned seed) {
             errors.push_back(logic.lastReactionTime() * 10.0 - trueRt);
     });
     clock.start(10);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!clock.isActive())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
+    ReactionBench::runUntilStopped(clock);
     return errors;
-}
-
-void report(const char* load, const std::vector<double>& e, int expected) {
-    double mean = 0;
-    for (double x : e)
-        mean += x;
-    mean /= double(std::max<size_t>(1, e.size()));
-    std::printf("%-5s %6zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", load, e.size(), expected - int(e.size()),
-                mean, BenchSupport::percentile(e, 1), BenchSupport::percentile(e, 10), BenchSupport::percentile(e, 50),
-                BenchSupport::percentile(e, 90), BenchSupport::percentile(e, 99),
-                e.empty() ? 0.0 : *std::max_element(e.begin(), e.end()));
 }
 
 } // namespace
@@ -129,7 +86,7 @@ int main(int argc, char* argv[]) {
             const std::vector<double> e = fond(unsigned(17 + r));
             all.insert(all.end(), e.begin(), e.end());
         }
-        report(load, all, runs * TrLogic::Stimuli);
+        ReactionBench::printRow(std::string(load) + " ", all, runs * TrLogic::Stimuli);
     }
     return 0;
 }
