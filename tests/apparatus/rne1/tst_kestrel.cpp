@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QBarSet>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -240,6 +241,36 @@ private slots:
         // Once per run, and FOND still waits for the dynamic adaptation.
         QVERIFY(!enabled(*w, "menuStatica") && !enabled(*w, "menuFond") && enabled(*w, "menuDinamica"));
         QVERIFY(!w->chooseEntry("ADAPTARE > STATICA"));
+    }
+
+    // The car shows whatever its file is called in letter case, and is drawn plainly when the file is missing.
+    void carIsAlwaysSeen_data() {
+        QTest::addColumn<QString>("fileName"); // what the car's picture is called, empty: none
+        QTest::newRow("as installed") << "Car4.bmp";
+        QTest::newRow("another letter case") << "CAR4.BMP";
+        QTest::newRow("missing") << "";
+    }
+    void carIsAlwaysSeen() {
+        QFETCH(QString, fileName);
+        QFile::remove(dir_->filePath("Car4.bmp"));
+        if (!fileName.isEmpty()) {
+            QImage picture(41, 41, QImage::Format_RGB32);
+            picture.fill(Qt::magenta); // the corner's colour is left out
+            for (int y = 5; y < 36; ++y)
+                for (int x = 5; x < 36; ++x)
+                    picture.setPixelColor(x, y, Qt::blue);
+            QVERIFY(picture.save(dir_->filePath(fileName), "BMP"));
+        }
+        auto w = makeWindow({});
+        QVERIFY(w->chooseEntry("ADAPTARE > STATICA"));
+        QTest::keyClick(w.get(), Qt::Key_Return);
+        const QImage before = w->scene()->grab().toImage();
+        QTest::keyClick(w.get(), Qt::Key_Return);
+        const QRect car = w->scene()->carRect();
+        const QImage after = w->scene()->grab().toImage();
+        QVERIFY(!car.isEmpty());
+        QVERIFY(before.copy(car) != after.copy(car));
+        QCOMPARE(after.pixelColor(car.center()), fileName.isEmpty() ? QColor(0xC0, 0x10, 0x10) : QColor(Qt::blue));
     }
 
     // Every phase's gating, with DINAMICA ending a static adaptation left half done: its Enters no longer step it,
