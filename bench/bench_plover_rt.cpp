@@ -6,7 +6,7 @@
 //
 //     bench_plover_rt [--runs N] [--loads idle,busy,stalls]      N whole FOND runs per load (50 stimuli each)
 
-#include "BenchSupport.h"
+#include "ReactionBench.h"
 #include "clock/ThreadedTestClock.h"
 #include "core/TrLogic.h"
 #include "domain/Clock.h"
@@ -32,28 +32,7 @@
 
 namespace {
 
-using BenchSupport::Steady;
-
-// A subject on the panel: the response button is down from the moment of the press for 100 ms.
-class SubjectPort : public PanelPort {
-public:
-    explicit SubjectPort(Steady::time_point t0) : t0_(t0) {}
-    bool open() override { return open_ = true; }
-    void close() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    void write(int, quint8) override {}
-    quint8 read(int) override {
-        const double now = BenchSupport::msBetween(t0_, Steady::now());
-        return now >= pressAt_ && now < pressAt_ + 100 ? quint8(0x70) : quint8(0x78);
-    }
-    QString description() const override { return QStringLiteral("bench subject"); }
-    void pressAt(double ms) { pressAt_ = ms; }
-
-private:
-    Steady::time_point t0_;
-    bool open_ = false;
-    double pressAt_ = -1e9;
-};
+using ReactionBench::Steady;
 
 // One FOND: every light answered rt ms after its scheduled moment (rt drawn from 150 to 400 ms).
 // stalls: the window thread is held up 100 ms on about one tick in 50 (a slow repaint, a swapped-out page), the
@@ -68,15 +47,11 @@ std::vector<double> fond(unsigned seed, bool stalls) {
     logic.start();
     ThreadedTestClock clock;
     const Steady::time_point t0 = Steady::now();
-    SubjectPort port(t0);
+    ReactionBench::SubjectPort port(t0);
     port.open();
     std::vector<double> errors;
     double trueRt = 0;
-    clock.setSampler([&port] {
-        PanelSample s;
-        s.rows[0] = PanelProtocol::readRow(port, 1);
-        return s;
-    });
+    clock.setSampler(ReactionBench::rowOne(port));
     QObject::connect(&clock, &TestClock::tick, [&] {
         if (stalls && stallDraws() % 50 == 0)
             QThread::msleep(100);
@@ -86,7 +61,7 @@ std::vector<double> fond(unsigned seed, bool stalls) {
         case TrLogic::Event::LightsOn:
             // The light's moment is its tick's deadline: start + ticks x 10 ms.
             trueRt = 150 + double(rng() % 251);
-            port.pressAt(double(clock.ticks()) * 10.0 + trueRt);
+            port.press(0x08, double(clock.ticks()) * 10.0 + trueRt);
             break;
         case TrLogic::Event::Finished:
         case TrLogic::Event::EquipmentFailure:
@@ -99,14 +74,7 @@ std::vector<double> fond(unsigned seed, bool stalls) {
             errors.push_back(logic.lastReactionTime() * 10.0 - trueRt);
     });
     clock.start(10);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!clock.isActive())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
+    ReactionBench::runUntilStopped(clock);
     return errors;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
+#include "KestrelData.h"
 #include "domain/ActivityCodes.h"
 #include "domain/Categories.h"
 #include "domain/ClassScale.h"
@@ -317,6 +318,8 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
                     // In hundredths of a second, as the test measures it.
                     d.setFloat("ABATEREA", std::round(values["B2"] * 100 * 1.08 * 100) / 100);
                 }
+                if (t.program == QLatin1String("Kestrel"))
+                    KestrelData::fillDemoDetail(d, values, rng);
                 d.post();
             }
         }
@@ -392,6 +395,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the title picture."));
     if (!DefaultPictures::writeTrPictures(work))
         return fail(QStringLiteral("Cannot write the pictures of the TR test."));
+    if (!KestrelData::writePictures(work) || !KestrelData::writeTexts(work))
+        return fail(QStringLiteral("Cannot write the pictures and texts of the RNE1 test."));
     if (!PasswordFile::write(work, CodePage1250::encode(password)))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);

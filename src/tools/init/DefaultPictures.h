@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 // Pictures a new installation starts with, drawn here so that no binary image has to ship. The laboratory may
@@ -10,4 +11,6 @@ namespace DefaultPictures {
 bool writeTitlePicture(const QString& path);
 // The TR test: the road seen from the driver's seat, and its two signal lights, off and on, left and right.
 bool writeTrPictures(const QString& dir);
+// The road seen from the driver's seat by day, at any size.
+QImage dayRoad(int width, int height);
 } // namespace DefaultPictures

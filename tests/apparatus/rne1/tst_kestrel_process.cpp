@@ -1,0 +1,109 @@
+#include "battery/ExaminationWriter.h"
+#include "domain/TestColumns.h"
+#include "layouts/Layouts.h"
+#include "support/TestDataDir.h"
+#include "tables/DatabaseError.h"
+#include "tables/Table.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// Kestrel end to end with the console, as real processes: the console's hand-off, the program on a scripted panel in
+// simulated time, then the console's final write.
+class TestKestrelProcess : public QObject {
+    Q_OBJECT
+
+    static QVariant read(const QString& dir, const QString& table, const QString& key, const QVariantList& k,
+                         int field) {
+        try {
+            Table t(dir, table);
+            t.open();
+            if (!t.locate(key, k))
+                return QVariant();
+            return t.value(field);
+        } catch (const DatabaseError&) {
+            return QVariant(); // written at this very moment: ask again
+        }
+    }
+
+private slots:
+    // The main button held from the dynamic adaptation's first tick to FOND's end: every light is anticipated and
+    // every car omitted, whatever the foreperiods drawn.
+    void mainButtonHeldThroughTheWholeProgram() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        ExamenCurent exam;
+        exam.NumePrenume = "IONESCU MARIA";
+        exam.CNP = "2820304123456";
+        exam.NrRegistru = 900;
+        exam.Studii = "superioare";
+        exam.Functie = "SOFER";
+        exam.IndexMotiv1 = 1;
+        exam.ModTestare = 1;
+        const QDate today = QDate::currentDate();
+        QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
+
+        // The adaptation's 16 trials last at most 45 s and FOND's 200 at most 560 s of simulated time; each ends
+        // with a message that waits for Enter.
+        QString script = "@2000ms menu ADAPTARE > DINAMICA\n+1r down 1 0x08\n+60000ms key Enter\n"
+                         "+500ms menu FOND\n+600000ms key Enter\n";
+        for (int i = 0; i < 5; ++i)
+            script += "+2000ms key Enter\n";
+        script += "+1000ms menu TERMINARE\n";
+        QFile file(dir.filePath("held.panel"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+
+        QProcess kestrel;
+        kestrel.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VARDEN_PANEL", "script:" + file.fileName());
+        env.insert("VARDEN_CLOCK", "virtual");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        kestrel.setProcessEnvironment(env);
+        kestrel.start(VARDEN_BIN_DIR "/Kestrel", {});
+        QVERIFY(kestrel.waitForStarted());
+        QVERIFY(kestrel.waitForFinished(240000));
+        QCOMPARE(kestrel.exitCode(), 0);
+        const QString errors = QString::fromLocal8Bit(kestrel.readAllStandardError());
+        QVERIFY2(!errors.contains("panel script"), qPrintable(errors));
+
+        const QVariantList key{exam.CNP, today};
+        Table serie(dir.path(), "SerieSoferi.db");
+        serie.open();
+        QCOMPARE(serie.asString("Test8"), QStringLiteral("D"));
+
+        // The detail row of the held button, worked out in the logic's own test: 200 trials, 20 cars all omitted
+        // (5, 10 and 5 in the car intervals), every mean and count 0, every number 0.
+        QList<int> integers;
+        for (int f = 7; f <= 36; ++f)
+            integers << read(dir.path(), "Kestrel.dbf", Layouts::DetailKey, key, f).toInt();
+        const QList<int> expected{200, 0, 0,  0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 5,
+                                  10,  5, 20, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0};
+        QCOMPARE(integers, expected);
+        for (int f = 37; f <= 57; ++f) {
+            const QVariant v = read(dir.path(), "Kestrel.dbf", Layouts::DetailKey, key, f);
+            QVERIFY2(f < 49 ? v.isNull() : v.toDouble() == 0.0, qPrintable(QString::number(f)));
+        }
+        QCOMPARE(read(dir.path(), "Kestrel.dbf", Layouts::DetailKey, key, 0).toString(), exam.NumePrenume);
+
+        const int column = TestColumns::classColumn(TestColumns::Rne1);
+        for (const char* code : {"B1", "B2", "B5", "C1", "C3", "C5", "C6", "A3"})
+            QCOMPARE(read(dir.path(), QString("Coef%1.db").arg(code), Layouts::ClassKey, key, column).toDouble(), 0.0);
+        // No correct reaction: B2 stays unclassed. C1 keeps its ascending class (20 car omissions: no override).
+        QCOMPARE(read(dir.path(), "B2.db", Layouts::ClassKey, key, column).toInt(), 0);
+        for (const char* code : {"B1", "B5", "C1", "C3", "C5", "C6", "A3"})
+            QVERIFY(read(dir.path(), QString("%1.db").arg(code), Layouts::ClassKey, key, column).toInt() >= 1);
+
+        ReasonSelection reasons;
+        reasons.reasons = QStringList{"ANGAJARE"};
+        reasons.activityCodes[0] = QStringList{"1"};
+        QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
+        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, 9).toString(), QStringLiteral("D"));
+        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, 6).toString(), QStringLiteral("N"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKestrelProcess)
+#include "tst_kestrel_process.moc"
