@@ -109,8 +109,9 @@ QImage lamp(bool lit) {
     return image;
 }
 
-QImage road() {
-    const int w = 780, h = 440;
+} // namespace
+
+QImage road(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
     Scene day;
@@ -130,11 +131,9 @@ QImage road() {
     return image;
 }
 
-} // namespace
-
 bool writeTrPictures(const QString& dir) {
     const QDir d(dir);
-    return road().save(d.filePath(QStringLiteral("Tr_sosea.bmp")), "BMP") &&
+    return road(780, 440).save(d.filePath(QStringLiteral("Tr_sosea.bmp")), "BMP") &&
            lamp(false).save(d.filePath(QStringLiteral("Tr_stins_st.bmp")), "BMP") &&
            lamp(false).save(d.filePath(QStringLiteral("Tr_stins_dr.bmp")), "BMP") &&
            lamp(true).save(d.filePath(QStringLiteral("Tr_aprins_st.bmp")), "BMP") &&
