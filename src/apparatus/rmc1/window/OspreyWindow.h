@@ -35,6 +35,7 @@ public:
 protected:
     void entryChosen(const QString& id) override;
     bool keyPressed(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void startStatic();

@@ -45,13 +45,15 @@ QString fixed(double v, int decimals = 2) {
     return QString::number(v, 'f', decimals);
 }
 
-// Tall enough for every row, so the grid never scrolls.
-void fitHeight(QTableWidget* g) {
+// Just the size of its cells, so the grid never scrolls and no empty band runs beside it.
+void fitSize(QTableWidget* g) {
     g->resizeColumnsToContents();
-    int h = 2 * g->frameWidth();
+    int w = 2 * g->frameWidth(), h = w;
+    for (int c = 0; c < g->columnCount(); ++c)
+        w += g->columnWidth(c);
     for (int r = 0; r < g->rowCount(); ++r)
         h += g->rowHeight(r);
-    g->setFixedHeight(h);
+    g->setFixedSize(w, h);
 }
 
 } // namespace
@@ -104,5 +106,5 @@ void Rmc1ResultView::setResults(const Rmc1Results& r, const std::array<int, Rmc1
            {Rmc1Results::slotLabel(Rmc1Results::B6), fixed(r.autotempo.total), n(classes[Rmc1Results::B6])});
 
     for (QTableWidget* g : {stimuli_, vigilance_, coefficients_})
-        fitHeight(g);
+        fitSize(g);
 }
