@@ -12,8 +12,6 @@
 #include "panel/PanelProtocol.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -89,26 +87,13 @@ std::vector<double> fond(unsigned seed) {
             errors.push_back(logic.lastReactionTime() * 10.0 - trueRt);
     });
     clock.start(10);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!clock.isActive())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
+    BenchSupport::runWhile([&] { return clock.isActive(); });
     return errors;
 }
 
 void report(const char* load, const std::vector<double>& e, int expected) {
-    double mean = 0;
-    for (double x : e)
-        mean += x;
-    mean /= double(std::max<size_t>(1, e.size()));
-    std::printf("%-5s %6zu %6d %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", load, e.size(), expected - int(e.size()),
-                mean, BenchSupport::percentile(e, 1), BenchSupport::percentile(e, 10), BenchSupport::percentile(e, 50),
-                BenchSupport::percentile(e, 90), BenchSupport::percentile(e, 99),
-                e.empty() ? 0.0 : *std::max_element(e.begin(), e.end()));
+    std::printf("%-5s %6zu %6d", load, e.size(), expected - int(e.size()));
+    BenchSupport::printDistribution(e);
 }
 
 } // namespace
@@ -116,10 +101,7 @@ void report(const char* load, const std::vector<double>& e, int expected) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    int runs = 1;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs")
-            runs = std::max(1, std::atoi(argv[i + 1]));
+    const int runs = BenchSupport::runsArgument(argc, argv);
     std::printf("TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms)\n"
                 "load  seen missed     mean       p1      p10      p50      p90      p99      max\n");
     for (const char* load : {"idle", "busy"}) {
