@@ -241,6 +241,8 @@ void OspreyWindow::onTick() {
         // The message waits with the clock stopped; the next part starts when it is closed.
         stopClocks();
         messages().plain(Rmc1Logic::message(event));
+        if (hasEnded())
+            break; // closed while the message was up
         logic_.continueFond();
         refreshLamps();
         startClock();
