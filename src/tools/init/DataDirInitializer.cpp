@@ -269,7 +269,7 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
             // Class, coefficient and detail rows of the four apparatus tests.
             for (const ApparatusTestDef& t : TestSlots::apparatusTests()) {
                 QMap<QString, double> values;
-                // The RMC1 values come from whole results of their own, drawn apart so the other tests' stay as they were.
+                // RMC1's values come from whole results, drawn apart so the other tests' values stay as they were.
                 std::optional<Rmc1Results> rmc1;
                 if (t.program == QLatin1String("Osprey")) {
                     QRandomGenerator own{quint32(registerNo)};
