@@ -8,9 +8,6 @@
 #include "panel/PanelPort.h"
 #include "panel/PanelProtocol.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -70,17 +67,5 @@ private:
     bool open_ = false;
     std::array<Press, 4> presses_{};
 };
-
-// Runs the event loop until the clock has been stopped (by a tick handler).
-inline void runUntilStopped(const TestClock& clock) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!clock.isActive())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
-}
 
 } // namespace ReactionBench

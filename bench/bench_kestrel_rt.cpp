@@ -98,7 +98,7 @@ void runPhase(Rne1Logic& logic, bool fond, int trials, std::mt19937& rng, Run& o
     else
         logic.startAdaptation();
     clock.start(10);
-    ReactionBench::runUntilStopped(clock);
+    BenchSupport::runWhile([&] { return clock.isActive(); });
 }
 
 } // namespace

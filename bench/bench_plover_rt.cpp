@@ -74,7 +74,7 @@ std::vector<double> fond(unsigned seed, bool stalls) {
             errors.push_back(logic.lastReactionTime() * 10.0 - trueRt);
     });
     clock.start(10);
-    ReactionBench::runUntilStopped(clock);
+    BenchSupport::runWhile([&] { return clock.isActive(); });
     return errors;
 }
 

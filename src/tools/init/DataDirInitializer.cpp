@@ -3,6 +3,7 @@
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
 #include "KestrelData.h"
+#include "OspreyData.h"
 #include "domain/ActivityCodes.h"
 #include "domain/Categories.h"
 #include "domain/ClassScale.h"
@@ -269,10 +270,18 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
             // Class, coefficient and detail rows of the four apparatus tests.
             for (const ApparatusTestDef& t : TestSlots::apparatusTests()) {
                 QMap<QString, double> values;
+                // RMC1's values come from whole results, drawn apart so the other tests' values stay as they were.
+                std::optional<Rmc1Results> rmc1;
+                if (t.program == QLatin1String("Osprey")) {
+                    QRandomGenerator own{quint32(registerNo)};
+                    rmc1 = OspreyData::demoResults(own);
+                }
                 for (const CoefficientSlotDef& slot : t.coefficients) {
                     const ClassScale::Thresholds th =
                         norms.value(slot.code).value(TestColumns::normColumn(t.test), ClassScale::Thresholds{});
-                    const double v = std::round(uniform(th[0] - (th[1] - th[0]), th[3] + (th[3] - th[2])) * 1e4) / 1e4;
+                    const double drawn =
+                        std::round(uniform(th[0] - (th[1] - th[0]), th[3] + (th[3] - th[2])) * 1e4) / 1e4;
+                    const double v = rmc1 ? OspreyData::demoValue(*rmc1, slot.code) : drawn;
                     values[slot.code] = v;
                     const int cls = ClassScale::classify(v, th, slot.direction);
                     for (const TableLayout& layout : {Layouts::classTable(slot.code), Layouts::coefTable(slot.code)}) {
@@ -320,6 +329,8 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
                 }
                 if (t.program == QLatin1String("Kestrel"))
                     KestrelData::fillDemoDetail(d, values, rng);
+                if (rmc1)
+                    rmc1->writeDetail(d);
                 d.post();
             }
         }
@@ -397,6 +408,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the pictures of the TR test."));
     if (!KestrelData::writePictures(work) || !KestrelData::writeTexts(work))
         return fail(QStringLiteral("Cannot write the pictures and texts of the RNE1 test."));
+    if (!OspreyData::writeFiles(work))
+        return fail(QStringLiteral("Cannot write the data files of the RMC1 test."));
     if (!PasswordFile::write(work, CodePage1250::encode(password)))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);

@@ -11,6 +11,6 @@ namespace DefaultPictures {
 bool writeTitlePicture(const QString& path);
 // The TR test: the road seen from the driver's seat, and its two signal lights, off and on, left and right.
 bool writeTrPictures(const QString& dir);
-// The road seen from the driver's seat by day, at any size.
+// The road seen from the driver's seat by day, at any size: the background of the test panels.
 QImage dayRoad(int width, int height);
 } // namespace DefaultPictures

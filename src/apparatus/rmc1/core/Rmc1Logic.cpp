@@ -239,6 +239,7 @@ Rmc1Logic::Event Rmc1Logic::fixedPaceTick(qint64 now) {
 void Rmc1Logic::evaluateExercise(quint8 answer) {
     Rmc1Results::Exercise& e = results_.exercise;
     Rmc1Results::Trial& t = e.trials[size_t(k_ - 1)];
+    t.answer = answer;
     const bool vigilance = current().vigilance;
     if (answer == expected_) {
         t.outcome = Rmc1Results::Outcome::Right;
@@ -274,6 +275,7 @@ void Rmc1Logic::evaluateExercise(quint8 answer) {
 void Rmc1Logic::evaluateSpeed(quint8 answer) {
     Rmc1Results::Speed& s = phase_ == Phase::Speed1 ? results_.speed1 : results_.speed2;
     Rmc1Results::Trial& t = s.trials[size_t(k_ - 1)];
+    t.answer = answer;
     const bool speed1 = phase_ == Phase::Speed1;
     const bool vigilance = current().vigilance;
     const bool after = Rmc1Stimulus::afterDisturbance(k_);
@@ -347,6 +349,7 @@ Rmc1Logic::Event Rmc1Logic::autotempoTick(qint64 now) {
         if (answer_ == expected_) {
             ++(s.vigilance ? a.rightVigilance : a.rightLamp);
             t.outcome = Rmc1Results::Outcome::Right;
+            t.answer = answer_;
             t.seconds = double(now - startMs_) / 1000.0;
             a.total += t.seconds;
             if (k_ == Rmc1Stimulus::FondStimuli)
@@ -359,6 +362,7 @@ Rmc1Logic::Event Rmc1Logic::autotempoTick(qint64 now) {
             if (!s.vigilance && Rmc1Stimulus::afterDisturbance(k_))
                 ++a.errorsAfter;
             ++t.errors;
+            t.answer = answer_;
             errorShown_ = true;
             c_ = 1;
         }

@@ -1,5 +1,7 @@
 #include "Rmc1Results.h"
 
+#include "tables/Table.h"
+
 #include <cmath>
 
 namespace {
@@ -155,6 +157,18 @@ QVariant Rmc1Results::detailField(int index) const {
         if (index >= 33 && index <= 41)
             return coefficients[size_t(index - 33)].value;
         return {};
+    }
+}
+
+void Rmc1Results::writeDetail(Table& detail) const {
+    for (int f = FirstDetailField; f <= LastDetailField; ++f) {
+        const QVariant v = detailField(f);
+        if (!v.isValid())
+            detail.clearField(f);
+        else if (v.typeId() == QMetaType::Int)
+            detail.setInteger(f, v.toInt());
+        else
+            detail.setFloat(f, v.toDouble());
     }
 }
 

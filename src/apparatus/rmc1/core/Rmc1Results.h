@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class Table;
+
 // What the RMC1 test yields: the exercise, the three parts of FOND, the values derived from them and the ten
 // coefficients in slot order. Times are in seconds.
 struct Rmc1Results {
@@ -17,11 +19,13 @@ struct Rmc1Results {
     enum class Outcome { None, Right, Wrong, Substitution, Identification, Omitted };
 
     // One stimulus as it went. seconds: the reaction time at speed 1 and 2 (0 until the answer first matched),
-    // the answer time in autotempo; errors: the wrong answers an autotempo stimulus took before the right one.
+    // the answer time in autotempo; errors: the wrong answers an autotempo stimulus took before the right one;
+    // answer: the controls the outcome was judged on (in autotempo the right set, or the last wrong one).
     struct Trial {
         Outcome outcome = Outcome::None;
         double seconds = 0;
         int errors = 0;
+        quint8 answer = 0;
     };
 
     struct Exercise {
@@ -109,6 +113,8 @@ struct Rmc1Results {
     std::vector<int> overrideCounts() const;
     // The test's own field of the detail row, 7 to 42; an invalid value for a field the test leaves alone (10).
     QVariant detailField(int index) const;
+    // Sets fields 7 to 42 of the detail row, the ones the test leaves alone empty.
+    void writeDetail(Table& detail) const;
     std::array<VigilanceRow, 6> vigilanceRows() const;
 
     static QString slotCode(Slot slot);

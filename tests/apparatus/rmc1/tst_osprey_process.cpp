@@ -1,0 +1,127 @@
+#include "battery/ExaminationWriter.h"
+#include "core/Rmc1Stimulus.h"
+#include "domain/TestColumns.h"
+#include "layouts/Layouts.h"
+#include "support/TestDataDir.h"
+#include "tables/DatabaseError.h"
+#include "tables/Table.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// Osprey end to end with the console, as real processes in simulated time: the console's hand-off, the program on a
+// scripted panel through the adaptation, the exercise and the three parts of FOND, then the console's final write.
+class TestOspreyProcess : public QObject {
+    Q_OBJECT
+
+    static QVariant read(const QString& dir, const QString& table, const QString& key, const QVariantList& k,
+                         const QString& field) {
+        try {
+            Table t(dir, table);
+            t.open();
+            if (!t.locate(key, k))
+                return QVariant();
+            return t.value(field);
+        } catch (const DatabaseError&) {
+            return QVariant(); // written at this very moment: ask again
+        }
+    }
+
+    // The keys of a set of controls (bit 0 MS ... bit 3 MD) going down `after` reads past the event before, and up
+    // on the next read unless the answer ends the test (no read comes after it).
+    static QString press(int after, quint8 controls, bool release = true) {
+        static const char* bits[4] = {"0x08", "0x20", "0x40", "0x10"};
+        QString down, up;
+        bool first = true;
+        for (int i = 0; i < 4; ++i)
+            if ((controls >> i) & 1) {
+                down += QStringLiteral("+%1r down 1 %2\n").arg(first ? after : 0).arg(bits[i]);
+                up += QStringLiteral("+%1r up 1 %2\n").arg(up.isEmpty() ? 1 : 0).arg(bits[i]);
+                first = false;
+            }
+        return release ? down + up : down;
+    }
+
+private slots:
+    void wholeTestThroughTheProgram() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        ExamenCurent exam;
+        exam.NumePrenume = "IONESCU MARIA";
+        exam.CNP = "2820304123456";
+        exam.NrRegistru = 901;
+        exam.Studii = "superioare";
+        exam.Functie = "SOFER";
+        exam.IndexMotiv1 = 1;
+        exam.ModTestare = 1;
+        const QDate today = QDate::currentDate();
+        QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
+
+        // The psychologist leaves the dynamic adaptation with Esc and lets the exercise run without a press (13
+        // omissions, 71.6 s). In FOND the subject answers every stimulus right: at speeds 1 and 2 on its second
+        // tick (10 ms), a stimulus lasting 551 and 401 ticks; in autotempo on the tick after it shows (20 ms after
+        // the blank, 42 ticks a stimulus). Each message is closed with Enter once it is up.
+        QString script = "@2000ms menu ADAPTARE > DINAMIC\n+300ms key Escape\n+300ms menu EXERCITIU\n"
+                         "+75000ms key Enter\n+300ms menu FOND\n";
+        const auto fond = Rmc1Stimulus::fond();
+        for (int stride : {551, 401}) {
+            for (int k = 0; k < Rmc1Stimulus::FondStimuli; ++k)
+                script += press(k == 0 ? 2 : stride - 1, fond[size_t(k)].expected());
+            script += "+6000ms key Enter\n";
+        }
+        for (int k = 0; k < Rmc1Stimulus::FondStimuli; ++k)
+            script += press(k == 0 ? 42 : 41, fond[size_t(k)].expected(), k + 1 < Rmc1Stimulus::FondStimuli);
+        script += "+1000ms key Enter\n+500ms menu AFISARE\n+500ms menu TERMINARE\n";
+        QFile file(dir.filePath("fond.panel"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+
+        QProcess osprey;
+        osprey.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VARDEN_PANEL", "script:" + file.fileName());
+        env.insert("VARDEN_CLOCK", "virtual"); // six minutes of test in the seconds its ticks take
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        osprey.setProcessEnvironment(env);
+        osprey.start(VARDEN_BIN_DIR "/Osprey", {});
+        QVERIFY(osprey.waitForStarted());
+        QVERIFY(osprey.waitForFinished(120000)); // TERMINARE at the end of the script
+        const QString errors = QString::fromLocal8Bit(osprey.readAllStandardError());
+        QVERIFY2(!errors.contains("panel script"), qPrintable(errors));
+
+        const QVariantList key{exam.CNP, today};
+        const auto detail = [&](const char* field) {
+            return read(dir.path(), "Osprey.dbf", Layouts::DetailKey, key, field);
+        };
+        Table serie(dir.path(), "SerieSoferi.db");
+        serie.open();
+        QCOMPARE(serie.asString("Test1"), QStringLiteral("D"));
+        QCOMPARE(detail("EXSTIMULI").toInt(), 13);
+        QCOMPARE(detail("EXOMISIUNI").toInt(), 13);
+        QCOMPARE(detail("V1CORECTE").toInt(), 33);
+        QCOMPARE(detail("V1OMISIUNI").toInt(), 0);
+        QCOMPARE(detail("V2CORECTE").toInt(), 33);
+        QCOMPARE(detail("ATCORECTE").toInt(), 33);
+        QCOMPARE(detail("VIGCORECTE").toInt(), 15);
+        QCOMPARE(detail("TRV1").toDouble(), 0.01);
+        QCOMPARE(detail("TRV2").toDouble(), 0.01);
+        QCOMPARE(detail("ATTIMP").toDouble(), 0.76);
+        const QString column = QString("T%1").arg(TestColumns::Rmc1);
+        QCOMPARE(read(dir.path(), "CoefA3.db", Layouts::ClassKey, key, column).toDouble(), 0.0);
+        QCOMPARE(read(dir.path(), "CoefB4.db", Layouts::ClassKey, key, column).toDouble(), 0.01);
+        QCOMPARE(read(dir.path(), "CoefB6.db", Layouts::ClassKey, key, column).toDouble(), 0.76);
+        QCOMPARE(read(dir.path(), "C1.db", Layouts::ClassKey, key, column).toInt(), 5); // no fault after a vigilance
+        QVERIFY(read(dir.path(), "B6.db", Layouts::ClassKey, key, column).toInt() >= 1);
+
+        ReasonSelection reasons;
+        reasons.reasons = QStringList{"ANGAJARE"};
+        reasons.activityCodes[0] = QStringList{"1"};
+        QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
+        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "RCM1").toString(), QStringLiteral("D"));
+        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "TR").toString(), QStringLiteral("N"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOspreyProcess)
+#include "tst_osprey_process.moc"
