@@ -2,31 +2,17 @@
 #include "core/Rmc1Stimulus.h"
 #include "domain/TestColumns.h"
 #include "layouts/Layouts.h"
+#include "support/ApparatusTesting.h"
 #include "support/TestDataDir.h"
-#include "tables/DatabaseError.h"
 #include "tables/Table.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 // Osprey end to end with the console, as real processes in simulated time: the console's hand-off, the program on a
 // scripted panel through the adaptation, the exercise and the three parts of FOND, then the console's final write.
 class TestOspreyProcess : public QObject {
     Q_OBJECT
-
-    static QVariant read(const QString& dir, const QString& table, const QString& key, const QVariantList& k,
-                         const QString& field) {
-        try {
-            Table t(dir, table);
-            t.open();
-            if (!t.locate(key, k))
-                return QVariant();
-            return t.value(field);
-        } catch (const DatabaseError&) {
-            return QVariant(); // written at this very moment: ask again
-        }
-    }
 
     // The keys of a set of controls (bit 0 MS ... bit 3 MD) going down `after` reads past the event before, and up
     // on the next read unless the answer ends the test (no read comes after it).
@@ -72,28 +58,14 @@ private slots:
         for (int k = 0; k < Rmc1Stimulus::FondStimuli; ++k)
             script += press(k == 0 ? 42 : 41, fond[size_t(k)].expected(), k + 1 < Rmc1Stimulus::FondStimuli);
         script += "+1000ms key Enter\n+500ms menu AFISARE\n+500ms menu TERMINARE\n";
-        QFile file(dir.filePath("fond.panel"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(script.toUtf8());
-        file.close();
-
-        QProcess osprey;
-        osprey.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VARDEN_PANEL", "script:" + file.fileName());
-        env.insert("VARDEN_CLOCK", "virtual"); // six minutes of test in the seconds its ticks take
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        osprey.setProcessEnvironment(env);
-        osprey.start(VARDEN_BIN_DIR "/Osprey", {});
-        QVERIFY(osprey.waitForStarted());
-        QVERIFY(osprey.waitForFinished(120000)); // TERMINARE at the end of the script
-        const QString errors = QString::fromLocal8Bit(osprey.readAllStandardError());
-        QVERIFY2(!errors.contains("panel script"), qPrintable(errors));
-
-        const QVariantList key{exam.CNP, today};
-        const auto detail = [&](const char* field) {
-            return read(dir.path(), "Osprey.dbf", Layouts::DetailKey, key, field);
+        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Osprey", dir.path(), script);
+        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
+        const auto read = [&](const QString& table, const QString& keyName, const QVariant& field) {
+            return ApparatusTesting::stored(dir.path(), table, keyName, exam.CNP, today, field);
         };
+
+        const auto detail = [&](const char* field) { return read("Osprey.dbf", Layouts::DetailKey, field); };
         Table serie(dir.path(), "SerieSoferi.db");
         serie.open();
         QCOMPARE(serie.asString("Test1"), QStringLiteral("D"));
@@ -108,18 +80,18 @@ private slots:
         QCOMPARE(detail("TRV2").toDouble(), 0.01);
         QCOMPARE(detail("ATTIMP").toDouble(), 0.76);
         const QString column = QString("T%1").arg(TestColumns::Rmc1);
-        QCOMPARE(read(dir.path(), "CoefA3.db", Layouts::ClassKey, key, column).toDouble(), 0.0);
-        QCOMPARE(read(dir.path(), "CoefB4.db", Layouts::ClassKey, key, column).toDouble(), 0.01);
-        QCOMPARE(read(dir.path(), "CoefB6.db", Layouts::ClassKey, key, column).toDouble(), 0.76);
-        QCOMPARE(read(dir.path(), "C1.db", Layouts::ClassKey, key, column).toInt(), 5); // no fault after a vigilance
-        QVERIFY(read(dir.path(), "B6.db", Layouts::ClassKey, key, column).toInt() >= 1);
+        QCOMPARE(read("CoefA3.db", Layouts::ClassKey, column).toDouble(), 0.0);
+        QCOMPARE(read("CoefB4.db", Layouts::ClassKey, column).toDouble(), 0.01);
+        QCOMPARE(read("CoefB6.db", Layouts::ClassKey, column).toDouble(), 0.76);
+        QCOMPARE(read("C1.db", Layouts::ClassKey, column).toInt(), 5); // no fault after a vigilance
+        QVERIFY(read("B6.db", Layouts::ClassKey, column).toInt() >= 1);
 
         ReasonSelection reasons;
         reasons.reasons = QStringList{"ANGAJARE"};
         reasons.activityCodes[0] = QStringList{"1"};
         QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
-        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "RCM1").toString(), QStringLiteral("D"));
-        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "TR").toString(), QStringLiteral("N"));
+        QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "RCM1").toString(), QStringLiteral("D"));
+        QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "TR").toString(), QStringLiteral("N"));
     }
 };
 

@@ -1,31 +1,17 @@
 #include "battery/ExaminationWriter.h"
 #include "domain/TestColumns.h"
 #include "layouts/Layouts.h"
+#include "support/ApparatusTesting.h"
 #include "support/TestDataDir.h"
-#include "tables/DatabaseError.h"
 #include "tables/Table.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 // Kestrel end to end with the console, as real processes: the console's hand-off, the program on a scripted panel in
 // simulated time, then the console's final write.
 class TestKestrelProcess : public QObject {
     Q_OBJECT
-
-    static QVariant read(const QString& dir, const QString& table, const QString& key, const QVariantList& k,
-                         int field) {
-        try {
-            Table t(dir, table);
-            t.open();
-            if (!t.locate(key, k))
-                return QVariant();
-            return t.value(field);
-        } catch (const DatabaseError&) {
-            return QVariant(); // written at this very moment: ask again
-        }
-    }
 
 private slots:
     // The main button held from the dynamic adaptation's first tick to FOND's end: every light is anticipated and
@@ -50,26 +36,13 @@ private slots:
         for (int i = 0; i < 5; ++i)
             script += "+2000ms key Enter\n";
         script += "+1000ms menu TERMINARE\n";
-        QFile file(dir.filePath("held.panel"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(script.toUtf8());
-        file.close();
+        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Kestrel", dir.path(), script);
+        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
+        const auto read = [&](const QString& table, const QString& keyName, const QVariant& field) {
+            return ApparatusTesting::stored(dir.path(), table, keyName, exam.CNP, today, field);
+        };
 
-        QProcess kestrel;
-        kestrel.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VARDEN_PANEL", "script:" + file.fileName());
-        env.insert("VARDEN_CLOCK", "virtual");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        kestrel.setProcessEnvironment(env);
-        kestrel.start(VARDEN_BIN_DIR "/Kestrel", {});
-        QVERIFY(kestrel.waitForStarted());
-        QVERIFY(kestrel.waitForFinished(240000));
-        QCOMPARE(kestrel.exitCode(), 0);
-        const QString errors = QString::fromLocal8Bit(kestrel.readAllStandardError());
-        QVERIFY2(!errors.contains("panel script"), qPrintable(errors));
-
-        const QVariantList key{exam.CNP, today};
         Table serie(dir.path(), "SerieSoferi.db");
         serie.open();
         QCOMPARE(serie.asString("Test8"), QStringLiteral("D"));
@@ -78,30 +51,30 @@ private slots:
         // (5, 10 and 5 in the car intervals), every mean and count 0, every number 0.
         QList<int> integers;
         for (int f = 7; f <= 36; ++f)
-            integers << read(dir.path(), "Kestrel.dbf", Layouts::DetailKey, key, f).toInt();
+            integers << read("Kestrel.dbf", Layouts::DetailKey, f).toInt();
         const QList<int> expected{200, 0, 0,  0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 5,
                                   10,  5, 20, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0};
         QCOMPARE(integers, expected);
         for (int f = 37; f <= 57; ++f) {
-            const QVariant v = read(dir.path(), "Kestrel.dbf", Layouts::DetailKey, key, f);
+            const QVariant v = read("Kestrel.dbf", Layouts::DetailKey, f);
             QVERIFY2(f < 49 ? v.isNull() : v.toDouble() == 0.0, qPrintable(QString::number(f)));
         }
-        QCOMPARE(read(dir.path(), "Kestrel.dbf", Layouts::DetailKey, key, 0).toString(), exam.NumePrenume);
+        QCOMPARE(read("Kestrel.dbf", Layouts::DetailKey, 0).toString(), exam.NumePrenume);
 
         const int column = TestColumns::classColumn(TestColumns::Rne1);
         for (const char* code : {"B1", "B2", "B5", "C1", "C3", "C5", "C6", "A3"})
-            QCOMPARE(read(dir.path(), QString("Coef%1.db").arg(code), Layouts::ClassKey, key, column).toDouble(), 0.0);
+            QCOMPARE(read(QString("Coef%1.db").arg(code), Layouts::ClassKey, column).toDouble(), 0.0);
         // No correct reaction: B2 stays unclassed. C1 keeps its ascending class (20 car omissions: no override).
-        QCOMPARE(read(dir.path(), "B2.db", Layouts::ClassKey, key, column).toInt(), 0);
+        QCOMPARE(read("B2.db", Layouts::ClassKey, column).toInt(), 0);
         for (const char* code : {"B1", "B5", "C1", "C3", "C5", "C6", "A3"})
-            QVERIFY(read(dir.path(), QString("%1.db").arg(code), Layouts::ClassKey, key, column).toInt() >= 1);
+            QVERIFY(read(QString("%1.db").arg(code), Layouts::ClassKey, column).toInt() >= 1);
 
         ReasonSelection reasons;
         reasons.reasons = QStringList{"ANGAJARE"};
         reasons.activityCodes[0] = QStringList{"1"};
         QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
-        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, 9).toString(), QStringLiteral("D"));
-        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, 6).toString(), QStringLiteral("N"));
+        QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, 9).toString(), QStringLiteral("D"));
+        QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, 6).toString(), QStringLiteral("N"));
     }
 };
 

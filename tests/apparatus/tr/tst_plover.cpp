@@ -5,6 +5,7 @@
 #include "layouts/Layouts.h"
 #include "panel/PanelScript.h"
 #include "panel/ScriptedPanel.h"
+#include "support/ApparatusTesting.h"
 #include "support/TestDataDir.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
@@ -53,27 +54,9 @@ class TestPlover : public QObject {
         w->show();
         return w;
     }
-    void handOver() {
-        const TableLayout layout = Layouts::serieSoferi();
-        TableFiles::create(dir_->path(), layout.fileName, layout.fields);
-        Table t(dir_->path(), layout.fileName);
-        t.open();
-        t.append();
-        t.setString(0, "POPESCU ION");
-        t.setString(1, cnp_);
-        t.setDate(4, examDate_);
-        t.setFloat(5, 117);
-        t.setDate(6, QDate(1975, 6, 12));
-        for (int i = 8; i < 58; ++i)
-            t.setString(i, "N");
-        t.post();
-    }
+    void handOver() { ApparatusTesting::handOver(dir_->path(), cnp_, examDate_); }
     QVariant stored(const QString& table, const QString& key, int field) {
-        Table t(dir_->path(), table);
-        t.open();
-        if (!t.locate(key, {cnp_, examDate_}))
-            return QVariant();
-        return t.value(field);
+        return ApparatusTesting::stored(dir_->path(), table, key, cnp_, examDate_, field);
     }
     // The static adaptation, which FOND waits for; its message is forgotten.
     void adaptAndStartFond(PloverWindow& w) {

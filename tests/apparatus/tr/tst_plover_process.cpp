@@ -1,31 +1,18 @@
 #include "battery/ExaminationWriter.h"
 #include "domain/TestColumns.h"
 #include "layouts/Layouts.h"
+#include "support/ApparatusTesting.h"
 #include "support/TestDataDir.h"
-#include "tables/DatabaseError.h"
 #include "tables/Table.h"
+#include "trials/TrialFile.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 // The first apparatus test end to end with the console, as real processes: the console's hand-off, Plover run by a
 // scripted panel in the data directory, then the console's final write.
 class TestPloverProcess : public QObject {
     Q_OBJECT
-
-    static QVariant read(const QString& dir, const QString& table, const QString& key, const QVariantList& k,
-                         const QString& field) {
-        try {
-            Table t(dir, table);
-            t.open();
-            if (!t.locate(key, k))
-                return QVariant();
-            return t.value(field);
-        } catch (const DatabaseError&) {
-            return QVariant(); // written at this very moment: ask again
-        }
-    }
 
 private slots:
     void fondThroughTheWholeProgram() {
@@ -44,52 +31,38 @@ private slots:
         // The psychologist's choices, then the button held from FOND's first status read: every light is answered
         // on the tick after it comes on. "Ati terminat proba" comes after 50 random foreperiods (two and a half
         // minutes of simulated time); Enter is pressed every two seconds until then (Enter does nothing to the test
-        // itself).
+        // itself), and TERMINARE ends the program.
         QString script = "@2000ms menu ADAPTARE  STATICA\n+400ms key Enter\n+400ms key Enter\n+600ms key Enter\n"
                          "+400ms menu FOND\n+1r down 1 0x08\n+100000ms key Enter\n";
         for (int i = 0; i < 80; ++i)
             script += "+2000ms key Enter\n";
-        QFile file(dir.filePath("fond.panel"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(script.toUtf8());
-        file.close();
+        script += "+1000ms menu TERMINARE\n";
+        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Plover", dir.path(), script);
+        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
 
-        QProcess plover;
-        plover.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VARDEN_PANEL", "script:" + file.fileName());
-        env.insert("VARDEN_CLOCK", "virtual"); // minutes of FOND in the seconds its ticks take
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        plover.setProcessEnvironment(env);
-        plover.start(VARDEN_BIN_DIR "/Plover", {});
-        QVERIFY(plover.waitForStarted());
-
-        const QVariantList key{exam.CNP, today};
-        QTRY_VERIFY_WITH_TIMEOUT(read(dir.path(), "Plover.dbf", Layouts::DetailKey, key, "OMISIUNI").isValid(), 60000);
-        plover.terminate();
-        plover.waitForFinished(10000);
-        const QString errors = QString::fromLocal8Bit(plover.readAllStandardError());
-        QVERIFY2(!errors.contains("panel script"), qPrintable(errors));
-
+        const auto read = [&](const QString& table, const QString& key, const QString& field) {
+            return ApparatusTesting::stored(dir.path(), table, key, exam.CNP, today, field);
+        };
+        const QString column = QString("T%1").arg(TestColumns::Tr);
         Table serie(dir.path(), "SerieSoferi.db");
         serie.open();
         QCOMPARE(serie.asString("Test5"), QStringLiteral("D"));
         // Held through the foreperiods: each stimulus anticipated, then answered 2 ticks after its onset.
-        QCOMPARE(read(dir.path(), "Plover.dbf", Layouts::DetailKey, key, "CORECTE").toInt(), 50);
-        QCOMPARE(read(dir.path(), "Plover.dbf", Layouts::DetailKey, key, "ANTICIPATE").toInt(), 50);
-        QCOMPARE(read(dir.path(), "Plover.dbf", Layouts::DetailKey, key, "TRMEDIU").toInt(), 2);
-        QCOMPARE(read(dir.path(), "CoefB2.db", Layouts::ClassKey, key, QString("T%1").arg(TestColumns::Tr)).toDouble(),
-                 0.02);
-        QVERIFY(read(dir.path(), "B2.db", Layouts::ClassKey, key, QString("T%1").arg(TestColumns::Tr)).toInt() >= 1);
-        QCOMPARE(read(dir.path(), "CoefB5.db", Layouts::ClassKey, key, QString("T%1").arg(TestColumns::Tr)).toDouble(),
-                 0.0); // no good trial: every one was anticipated
+        QCOMPARE(read("Plover.dbf", Layouts::DetailKey, "CORECTE").toInt(), 50);
+        QCOMPARE(read("Plover.dbf", Layouts::DetailKey, "ANTICIPATE").toInt(), 50);
+        QCOMPARE(read("Plover.dbf", Layouts::DetailKey, "TRMEDIU").toInt(), 2);
+        QCOMPARE(read("CoefB2.db", Layouts::ClassKey, column).toDouble(), 0.02);
+        QVERIFY(read("B2.db", Layouts::ClassKey, column).toInt() >= 1);
+        QCOMPARE(read("CoefB5.db", Layouts::ClassKey, column).toDouble(), 0.0); // no good trial: all anticipated
+        QVERIFY(QFile::exists(TrialFile::path(dir.path(), exam.CNP, today, "Plover")));
 
         ReasonSelection reasons;
         reasons.reasons = QStringList{"ANGAJARE"};
         reasons.activityCodes[0] = QStringList{"1"};
         QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
-        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "TR").toString(), QStringLiteral("D"));
-        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "RCM1").toString(), QStringLiteral("N"));
+        QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "TR").toString(), QStringLiteral("D"));
+        QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "RCM1").toString(), QStringLiteral("N"));
     }
 };
 

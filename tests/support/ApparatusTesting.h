@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// What the apparatus programs' tests share: the subject handed over in SerieSoferi.db, a stored field read back by
+// the examination key, and a real program run on a panel script in simulated time.
+namespace ApparatusTesting {
+
+// One subject row in SerieSoferi.db, every test not done, as the console leaves it.
+void handOver(const QString& dir, const QString& cnp, const QDate& examDate, const QString& name = "POPESCU ION");
+
+// The field (index or name) of the row whose key fields hold cnp and examDate; invalid when there is none, or the
+// table cannot be read just now (a program writing it).
+QVariant stored(const QString& dir, const QString& table, const QString& key, const QString& cnp, const QDate& examDate,
+                const QVariant& field);
+
+struct Run {
+    bool finished = false; // the program ended by itself within the time given
+    int exitCode = -1;
+    QString errors; // its error output
+};
+
+// Runs bin/PROGRAM in DIR with the panel script SCRIPT (written to DIR), offscreen and in simulated time, until it
+// ends (the script's TERMINARE) or timeoutMs of real time pass.
+Run runProgram(const QString& program, const QString& dir, const QString& script, int timeoutMs = 120000);
+
+} // namespace ApparatusTesting
