@@ -8,6 +8,7 @@
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
 #include "support/TestDataDir.h"
+#include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "ui/RecordingMessages.h"
 
@@ -83,7 +84,10 @@ class TestExamination : public QObject {
     void installTestProgram(const QString& name, const QString& field) {
         QFile f(dir_->filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nsqlite3 SerieSoferi.db \"UPDATE SerieSoferi SET %1='D'\"\n").arg(field).toUtf8());
+        // It waits for a table the test is reading at that moment, as the programs' table engine does.
+        f.write(QStringLiteral("#!/bin/sh\nsqlite3 -cmd '.timeout 8000' SerieSoferi.db \"UPDATE SerieSoferi SET %1='D'\"\n")
+                    .arg(field)
+                    .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -316,9 +320,13 @@ private slots:
         click("R8");
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                Table t(dir_->path(), "SerieSoferi.db");
-                t.open();
-                return t.asString("Test5") == "D";
+                try {
+                    Table t(dir_->path(), "SerieSoferi.db");
+                    t.open();
+                    return t.asString("Test5") == "D";
+                } catch (const DatabaseError&) {
+                    return false; // being written at this moment: ask again
+                }
             }(),
             10000);
         click("ButonTerminareTestare");
@@ -365,9 +373,13 @@ private slots:
         QCOMPARE(messages_.count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                Table t(dir_->path(), "SerieSoferi.db");
-                t.open();
-                return t.asString("Test5") == "D";
+                try {
+                    Table t(dir_->path(), "SerieSoferi.db");
+                    t.open();
+                    return t.asString("Test5") == "D";
+                } catch (const DatabaseError&) {
+                    return false; // being written at this moment: ask again
+                }
             }(),
             10000);
     }

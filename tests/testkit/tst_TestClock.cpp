@@ -180,8 +180,9 @@ private slots:
         // Every deadline handled once, in order.
         for (int k = 0; k < deadlines.size(); ++k)
             QCOMPARE(deadlines[k], qint64(k + 1));
-        // Never before the press (150 ms: deadline 15); a waiting thread woken late dates it later, never earlier.
-        QVERIFY2(firstDown >= 15 && firstDown <= 20, qPrintable(QString("press dated at deadline %1").arg(firstDown)));
+        // Never before the press (150 ms: deadline 15), nor at the stall's end (deadline 23); a waiting thread woken
+        // late dates it later, never earlier.
+        QVERIFY2(firstDown >= 15 && firstDown <= 22, qPrintable(QString("press dated at deadline %1").arg(firstDown)));
     }
 
     // Keys pressed on the window thread between ticks reach the clock's thread whole: the first reading that shows a
