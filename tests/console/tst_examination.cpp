@@ -4,15 +4,15 @@
 #include "dictionaries/DictionaryPanel.h"
 #include "dictionaries/TMotivExForma.h"
 #include "dictionaries/TTipActivitateForma.h"
-#include "shell/Console.h"
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
+#include "shell/Console.h"
 #include "support/TestDataDir.h"
 #include "tables/Table.h"
 #include "ui/RecordingMessages.h"
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,11 +79,16 @@ class TestExamination : public QObject {
         t.open();
         return t.recordCount();
     }
-    // A stand-in for a test program: it marks its own field done, as a test program does when it has stored.
-    void installTestProgram(const QString& name, const QString& field) {
+    // A stand-in for a test program: it marks its own field done, as a test program does when it has stored, and
+    // with `closeFile` stays open (its window still up) until that file appears.
+    void installTestProgram(const QString& name, const QString& field, const QString& closeFile = QString()) {
         QFile f(dir_->filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nsqlite3 SerieSoferi.db \"UPDATE SerieSoferi SET %1='D'\"\n").arg(field).toUtf8());
+        QString script =
+            QStringLiteral("#!/bin/sh\nsqlite3 SerieSoferi.db \"UPDATE SerieSoferi SET %1='D'\"\n").arg(field);
+        if (!closeFile.isEmpty())
+            script += QStringLiteral("while [ ! -e %1 ]; do sleep 0.05; done\n").arg(closeFile);
+        f.write(script.toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -255,11 +260,13 @@ private slots:
     void oneExaminationFromIdentificationToTheArchive() {
         dir_ = std::make_unique<TestDataDir>(TestDataDir::Content::Demo);
         QDir::setCurrent(dir_->path());
-        installTestProgram("Plover", "Test5");
+        installTestProgram("Plover", "Test5", "inchis");
         Console console;
         TAlbatrossForma* battery = console.albatrossForma();
         battery->showScreen();
-        const auto click = [battery](const char* name) { QTest::mouseClick(child<QPushButton>(battery, name), Qt::LeftButton); };
+        const auto click = [battery](const char* name) {
+            QTest::mouseClick(child<QPushButton>(battery, name), Qt::LeftButton);
+        };
         const auto type = [battery](const char* name, const QString& text) {
             child<QLineEdit>(battery, name)->clear();
             QTest::keyClicks(child<QLineEdit>(battery, name), text);
@@ -321,7 +328,25 @@ private slots:
                 return t.asString("Test5") == "D";
             }(),
             10000);
+
+        // The program has stored but its window is still up: the testing cannot end yet, and nothing is written.
         click("ButonTerminareTestare");
+        QCOMPARE(messages_.texts(),
+                 QStringList{"Testul TR ruleaza inca. Terminati testul inainte de a incheia testarea."});
+        QVERIFY(child(battery, "PanelProbe")->isVisible());
+        QVERIFY(!child<QPushButton>(battery, "ButonTerminare")->isEnabled());
+        QVERIFY(flags("1991231000000", clock_.today()).isEmpty());
+        {
+            Table p(dir_->path(), "PilotSoferi.db");
+            p.open();
+            QVERIFY(!p.locate(Layouts::ArchiveKey, {"1991231000000", clock_.today()}));
+        }
+        messages_.clear();
+
+        QFile(dir_->filePath("inchis")).open(QIODevice::WriteOnly);
+        QTRY_VERIFY_WITH_TIMEOUT(child<PanelProbe>(battery, "PanelProbe")->runningTest().isEmpty(), 10000);
+        click("ButonTerminareTestare");
+        QVERIFY(!child(battery, "PanelProbe")->isVisible());
         QVERIFY(child<QPushButton>(battery, "ButonTerminare")->isEnabled());
         QVERIFY(child<QPushButton>(battery, "R8")->isEnabled());
 

@@ -310,6 +310,13 @@ void TAlbatrossForma::startTesting() {
 }
 
 void TAlbatrossForma::finishTesting() {
+    // A test still running would store its "D" after the archive row is written, in a hand-off nobody reads again.
+    const QString running = panelProbe_->runningTest();
+    if (!running.isEmpty()) {
+        messages().information(
+            QStringLiteral("Testul %1 ruleaza inca. Terminati testul inainte de a incheia testarea.").arg(running));
+        return;
+    }
     releaseMenu();
     buttonFinish_->setEnabled(true);
     panelProbe_->enableAll();
