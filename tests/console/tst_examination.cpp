@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 // From the hand-off to the archive rows: SerieSoferi.db, the test buttons and the final write.
 class TestExamination : public QObject {
     Q_OBJECT
@@ -171,6 +173,31 @@ private slots:
         ExamenCurent odd = subject("9750101123456");
         ExaminationWriter::handOff(dir_->path(), odd, clock_.today());
         QCOMPARE(odd.Sex, QString());
+    }
+
+    // The hand-off holds a name and a personal code: it gets the data directory's access, whatever the umask.
+    void handOffTableTakesTheDirectoryMode_data() {
+        QTest::addColumn<int>("directoryMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("group may read") << 0750 << 0640;
+        QTest::newRow("group may write") << 0770 << 0660;
+        QTest::newRow("owner only") << 0700 << 0600;
+    }
+    void handOffTableTakesTheDirectoryMode() {
+        QFETCH(int, directoryMode);
+        QFETCH(int, fileMode);
+        const auto modeOf = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), mode_t(directoryMode)), 0);
+        QFile::remove(dir_->filePath("SerieSoferi.db"));
+        ExamenCurent e = subject();
+        QCOMPARE(ExaminationWriter::handOff(dir_->path(), e, clock_.today()),
+                 ExaminationWriter::HandOffResult::Written);
+        QCOMPARE(modeOf(dir_->filePath("SerieSoferi.db")), fileMode);
+        markDone({"Test5"}); // a write through the journal keeps the mode
+        QCOMPARE(modeOf(dir_->filePath("SerieSoferi.db")), fileMode);
     }
 
     void writesBothArchiveRows() {
