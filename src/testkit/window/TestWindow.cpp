@@ -12,6 +12,7 @@
 #include "tables/TableFiles.h"
 #include "ui/Messages.h"
 #include "ui/RichTextView.h"
+#include "ui/WindowPlacement.h"
 #include "window/PanelLegend.h"
 
 #include <QAction>
@@ -374,6 +375,8 @@ void TestWindow::showHelp() {
     QUrl url = QUrl::fromLocalFile(path);
     url.setFragment(QStringLiteral("10")); // the topic the programs open
     helpBrowser_->setSource(url);
+    if (!helpWindow_->isVisible())
+        WindowPlacement::placeBeside(helpWindow_, this);
     helpWindow_->show();
     helpWindow_->raise();
 }
@@ -414,6 +417,9 @@ void TestWindow::showEvent(QShowEvent* event) {
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    // A fixed-size window opens in the middle of the screen, clear of the console's menu, unless placed already.
+    if (profile_.windowMode == TestProfile::WindowMode::FixedSize && !testAttribute(Qt::WA_Moved))
+        WindowPlacement::centreOnScreen(this);
     NormLoader::loadAll(dataDir_, coefficients_, profile_.normColumn());
     shown();
     if (!profile_.firstPhaseEntry.isEmpty() && panel_->isOpen())
