@@ -102,6 +102,7 @@ DictionaryNavigator::DictionaryNavigator(QWidget* parent) : QWidget(parent) {
         const QString hint = QString::fromLatin1(Infos[i].hint);
         b->setToolTip(hint);
         b->setStatusTip(hint);
+        b->setAccessibleName(hint); // a picture only: the name says what it does
         QIcon icon(glyph(action, true));
         icon.addPixmap(glyph(action, false), QIcon::Disabled);
         b->setIcon(icon);
