@@ -19,7 +19,7 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::newRow("short, one line") << "TIMPI REACTIE (ss)" << 400 << 1;
         QTest::newRow("long in half the window") << "FRECV.  RELATIVA A REACTIILOR CORECTE (%)" << 270 << 2;
-        QTest::newRow("long, a single blank") << "PROC.  ANTICIPATIV,NORMAL,INTARZIAT" << 200 << 2;
+        QTest::newRow("long, broken after a comma") << "PROC.  ANTICIPATIV,NORMAL,INTARZIAT" << 200 << 2;
         QTest::newRow("long in a tall chart") << "FRECV.  RELATIVA A REACTIILOR CORECTE (%)" << 700 << 1;
     }
     void shownWholeBesideThePlot() {
@@ -43,7 +43,7 @@ private slots:
         QTest::qWait(50);
 
         QCOMPARE(title->lines().size(), lines);
-        QCOMPARE(title->lines().join(' ').simplified(), text.simplified());
+        QCOMPARE(title->lines().join(QString()).remove(' '), QString(text).remove(' ')); // broken at a blank or a comma
         const QRectF plot = view.chart()->plotArea();
         for (QGraphicsItem* item : view.scene()->items())
             if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item); t && t->rotation() == -90)

@@ -13,17 +13,26 @@ constexpr qreal LargestPoints = 7.5;
 constexpr qreal SmallestPoints = 5.5;
 constexpr qreal Gap = 2;
 
-// The text split at the blank nearest its middle; the text itself when it has no blank.
-QStringList twoLines(const QString& text) {
+// The text on two lines, broken at a blank or after a comma where the longer line comes out shortest; the text
+// itself when it has no such place.
+QStringList twoLines(const QString& text, const QFontMetricsF& metrics) {
     const QString simple = text.trimmed();
-    const int middle = int(simple.size() / 2);
-    int best = -1;
-    for (int i = 0; i < simple.size(); ++i)
-        if (simple[i] == QLatin1Char(' ') && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
-            best = i;
-    if (best < 0)
-        return {simple};
-    return {simple.left(best).trimmed(), simple.mid(best + 1).trimmed()};
+    QStringList best{simple};
+    qreal bestWidth = metrics.horizontalAdvance(simple);
+    for (int i = 1; i < simple.size(); ++i) {
+        const bool blank = simple[i] == QLatin1Char(' ');
+        if (!blank && simple[i - 1] != QLatin1Char(','))
+            continue;
+        const QStringList lines{simple.left(i).trimmed(), simple.mid(blank ? i + 1 : i).trimmed()};
+        if (lines[0].isEmpty() || lines[1].isEmpty())
+            continue;
+        const qreal width = std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
+        if (width < bestWidth) {
+            best = lines;
+            bestWidth = width;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -77,7 +86,7 @@ void ChartAxisTitle::place() {
             chosen = {text_.trimmed()};
             break;
         }
-        chosen = twoLines(text_);
+        chosen = twoLines(text_, metrics);
         if (fits(chosen))
             break;
     }
