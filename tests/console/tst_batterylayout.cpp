@@ -1,3 +1,4 @@
+#include "BatteryTesting.h"
 #include "battery/PanelMotiv.h"
 #include "battery/ReasonSelection.h"
 #include "battery/TAlbatrossForma.h"
@@ -18,6 +19,8 @@
 
 // The battery's panels as the psychologist sees them: controls that keep their place, and every input control
 // named for screen readers by the caption beside it.
+using BatteryTesting::child;
+
 class TestBatteryLayout : public QObject {
     Q_OBJECT
 
@@ -26,33 +29,14 @@ class TestBatteryLayout : public QObject {
     std::unique_ptr<ScopedMessages> scoped_;
     QString previousDir_;
 
-    template <typename T = QWidget> static T* child(QWidget* root, const char* name) {
-        T* w = root->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
-    }
     static QString accessibleName(QWidget* w) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         return a ? a->text(QAccessible::Name) : QString();
     }
     // The battery with the personal data of a subject not seen before on screen.
     static void openNewSubject(TAlbatrossForma& form) {
-        const auto click = [&form](const char* name) {
-            QTest::mouseClick(child<QPushButton>(&form, name), Qt::LeftButton);
-        };
-        const auto type = [&form](const char* name, const QString& text) {
-            QTest::keyClicks(child<QLineEdit>(&form, name), text);
-        };
         form.showScreen();
-        click("ButonExaminare");
-        type("EditNrCrtP", "1");
-        click("ButonValideazaNrCrt");
-        type("EditParolaPsiholog", "demo");
-        click("ButonValideazaParola");
-        click("ButonContinuaArhiva");
-        type("EditCNP", "1991231000000");
-        click("ButonValideazaCNP");
+        BatteryTesting::openSubject(&form, "1991231000000");
     }
 
 private slots:

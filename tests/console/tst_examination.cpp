@@ -1,3 +1,4 @@
+#include "BatteryTesting.h"
 #include "battery/ExaminationWriter.h"
 #include "battery/PanelProbe.h"
 #include "battery/TAlbatrossForma.h"
@@ -299,14 +300,7 @@ private slots:
             QTest::keyClicks(child<QLineEdit>(battery, name), text);
         };
 
-        click("ButonExaminare");
-        type("EditNrCrtP", "1");
-        click("ButonValideazaNrCrt");
-        type("EditParolaPsiholog", "demo");
-        click("ButonValideazaParola");
-        click("ButonContinuaArhiva");
-        type("EditCNP", "1991231000000");
-        click("ButonValideazaCNP");
+        BatteryTesting::openSubject(battery, "1991231000000");
         type("EditNumePrenumeSubiect", "SUBIECT NOU");
         type("EditBeneficiar", "PERSOANA FIZICA");
         type("EditNrRegistru", "501");
