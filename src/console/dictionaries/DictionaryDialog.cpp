@@ -152,6 +152,8 @@ void DictionaryDialog::showEvent(QShowEvent* event) {
         if (auto* below = qobject_cast<DictionaryDialog*>(parentWidget()); below && below->isVisible()) {
             resize(size().expandedTo(below->size()));
             WindowPlacement::centreOver(this, below);
+        } else if (QWidget* owner = WindowPlacement::ownerWindow(); !parentWidget() && owner && owner != this) {
+            WindowPlacement::centreOver(this, owner); // made once without a parent: over the screen it serves
         }
     }
     QDialog::showEvent(event);
