@@ -25,16 +25,23 @@ void setHint(QWidget* w, const QString& hint) {
     w->setStatusTip(hint);
 }
 
-QIcon magnifier() {
+QPixmap magnifierPixmap(const QColor& colour) {
     QPixmap pm(18, 18);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 2));
+    p.setPen(QPen(colour, 2));
     p.drawEllipse(QRectF(2.5, 2.5, 9, 9));
-    p.setPen(QPen(QColor(0, 0, 128), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(11, 11), QPointF(15.5, 15.5));
-    return QIcon(pm);
+    return pm;
+}
+
+// Disabled in the navigator's own grey rather than the style's washed-out copy, so it stays legible.
+QIcon magnifier() {
+    QIcon icon(magnifierPixmap(QColor(0, 0, 128)));
+    icon.addPixmap(magnifierPixmap(QColor(112, 112, 112)), QIcon::Disabled);
+    return icon;
 }
 
 } // namespace
