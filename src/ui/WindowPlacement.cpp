@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace WindowPlacement {
@@ -51,8 +52,13 @@ class CentreOnResize : public QObject {
 public:
     CentreOnResize(QWidget* window, QWidget* owner) : QObject(window), window_(window), owner_(owner) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Resize)
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Resize)
             centreOver(window_, owner_);
+        // Once shown with its size, a window the user resizes stays where it is.
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { window_->removeEventFilter(this); });
         return false;
     }
 

@@ -13,7 +13,8 @@ QWidget* ownerWindow();
 // middle of the screen.
 void centreOver(QWidget* window, const QWidget* owner);
 void centreOnScreen(QWidget* window);
-// Centres `window` over `owner` now and again whenever it changes size, as a message box does while it is shown.
+// Centres `window` over `owner` now and again whenever its size changes until it is on the screen, as a message box
+// takes its size while it is being shown.
 void keepCentredOver(QWidget* window, QWidget* owner);
 // Beside `owner` (right, else left) when the screen has room; otherwise centred over the owner's area below the
 // owner's menu bar, so the program's menu stays in sight.
