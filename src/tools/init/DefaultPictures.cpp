@@ -1,15 +1,25 @@
 #include "DefaultPictures.h"
 
+#include "tables/DataFileMode.h"
+
 #include <QDir>
 #include <QImage>
-#include <QRadialGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <QRadialGradient>
 
 namespace DefaultPictures {
 
 namespace {
+
+// Written with the data directory's own access, like every file the programs make there.
+bool saved(const QImage& image, const QString& path, const char* format) {
+    if (!image.save(path, format))
+        return false;
+    DataFileMode::apply(path);
+    return true;
+}
 
 // A road running straight to a vanishing point on the horizon, with edge lines and a dashed centre line that
 // shrink with distance.
@@ -34,8 +44,8 @@ void drawRoad(QPainter& p, int w, int h, Scene scene) {
     const double edge = (1 - scene.roadWidth) / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(scene.asphalt);
-    p.drawPolygon(QPolygonF({vanish + QPointF(-8, 0), vanish + QPointF(8, 0), QPointF(w * (1 - edge), h),
-                             QPointF(w * edge, h)}));
+    p.drawPolygon(
+        QPolygonF({vanish + QPointF(-8, 0), vanish + QPointF(8, 0), QPointF(w * (1 - edge), h), QPointF(w * edge, h)}));
     p.setPen(QPen(scene.edges, scene.lineWidth));
     p.drawLine(vanish + QPointF(-6, 0), QPointF(w * (edge + 0.04), h));
     p.drawLine(vanish + QPointF(6, 0), QPointF(w * (1 - edge - 0.04), h));
@@ -45,8 +55,8 @@ void drawRoad(QPainter& p, int w, int h, Scene scene) {
         const double t2 = t + scene.dashStep / 2;
         const double y1 = horizon + (h - horizon) * t * t, y2 = horizon + (h - horizon) * t2 * t2;
         const double a = 1 + scene.dashWidth * t, b = 1 + scene.dashWidth * t2;
-        p.drawPolygon(QPolygonF({QPointF(vanish.x() - a, y1), QPointF(vanish.x() + a, y1),
-                                 QPointF(vanish.x() + b, y2), QPointF(vanish.x() - b, y2)}));
+        p.drawPolygon(QPolygonF({QPointF(vanish.x() - a, y1), QPointF(vanish.x() + a, y1), QPointF(vanish.x() + b, y2),
+                                 QPointF(vanish.x() - b, y2)}));
     }
 }
 
@@ -74,7 +84,7 @@ bool writeTitlePicture(const QString& path) {
     dusk.dashStep = 0.12;
     drawRoad(p, w, h, dusk);
     p.end();
-    return image.save(path, "PNG");
+    return saved(image, path, "PNG");
 }
 
 namespace {
@@ -134,11 +144,11 @@ QImage road() {
 
 bool writeTrPictures(const QString& dir) {
     const QDir d(dir);
-    return road().save(d.filePath(QStringLiteral("Tr_sosea.bmp")), "BMP") &&
-           lamp(false).save(d.filePath(QStringLiteral("Tr_stins_st.bmp")), "BMP") &&
-           lamp(false).save(d.filePath(QStringLiteral("Tr_stins_dr.bmp")), "BMP") &&
-           lamp(true).save(d.filePath(QStringLiteral("Tr_aprins_st.bmp")), "BMP") &&
-           lamp(true).save(d.filePath(QStringLiteral("Tr_aprins_dr.bmp")), "BMP");
+    return saved(road(), d.filePath(QStringLiteral("Tr_sosea.bmp")), "BMP") &&
+           saved(lamp(false), d.filePath(QStringLiteral("Tr_stins_st.bmp")), "BMP") &&
+           saved(lamp(false), d.filePath(QStringLiteral("Tr_stins_dr.bmp")), "BMP") &&
+           saved(lamp(true), d.filePath(QStringLiteral("Tr_aprins_st.bmp")), "BMP") &&
+           saved(lamp(true), d.filePath(QStringLiteral("Tr_aprins_dr.bmp")), "BMP");
 }
 
 } // namespace DefaultPictures
