@@ -18,7 +18,7 @@ PanelMotiv::PanelMotiv(ReasonSelection& selection, QWidget* parent) : QFrame(par
 
     auto* open = BatteryStyle::button(QStringLiteral("..."), QStringLiteral("ButonMotivEx"), this);
     open->setToolTip(QStringLiteral("Deschide nomenclatorul de motive de examinare"));
-    open->setFixedWidth(60);
+    open->setFixedWidth(40); // as wide as the codes column under it
     reasons_ = new QListWidget(this);
     grid->addWidget(BatteryStyle::label(QStringLiteral("Motivele selectate (max. 2)"), reasons_, this), 1, 0);
     grid->addWidget(open, 1, 2, Qt::AlignRight);
