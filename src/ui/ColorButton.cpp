@@ -2,6 +2,9 @@
 
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 ColorButton::ColorButton(QWidget* parent) : ColorButton(QString(), parent) {}
 
 ColorButton::ColorButton(const QString& text, QWidget* parent)
@@ -20,11 +23,35 @@ void ColorButton::setTextColor(const QColor& color) {
     applyColors();
 }
 
-// A disabled button's caption halfway between its face and its text colour: readable on dark and light faces
-// alike, yet plainly not active.
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor blend(const QColor& from, const QColor& to, double share) {
+    const auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+} // namespace
+
+double ColorButton::contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A disabled button's caption lies between its face and its text colour, halfway where that still reads well and
+// nearer the text colour where it would not (pale faces): plainly not active, yet readable. A text colour that is
+// itself faint on its face keeps the halfway caption, which at least differs from the enabled one.
 QColor ColorButton::mutedText() const {
-    return QColor((color_.red() + textColor_.red()) / 2, (color_.green() + textColor_.green()) / 2,
-                  (color_.blue() + textColor_.blue()) / 2);
+    for (int step = 10; step < 19; ++step) {
+        const QColor muted = blend(color_, textColor_, step / 20.0);
+        if (contrastRatio(muted, color_) >= DisabledContrast)
+            return muted;
+    }
+    return blend(color_, textColor_, 0.5);
 }
 
 void ColorButton::applyColors() {

@@ -19,6 +19,13 @@ public:
     void setColor(const QColor& color);
     QColor textColor() const { return textColor_; }
     void setTextColor(const QColor& color);
+    // The caption colour of the button while disabled.
+    QColor disabledTextColor() const { return mutedText(); }
+
+    // Contrast ratio of two colours as screen-reading guidelines measure it: 1 (none) to 21 (black on white).
+    static double contrastRatio(const QColor& a, const QColor& b);
+    // A disabled caption keeps at least this contrast against the face.
+    static constexpr double DisabledContrast = 4.5;
 
 private:
     void applyColors();

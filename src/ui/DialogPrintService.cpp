@@ -1,6 +1,7 @@
 #include "ui/DialogPrintService.h"
 
-#include <QApplication>
+#include "ui/WindowPlacement.h"
+
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -21,7 +22,8 @@ bool paint(QPrinter& printer, const PrintRenderer& render) {
 bool DialogPrintService::print(const PrintJob& job, const PrintRenderer& render) {
     QPrinter printer(QPrinter::HighResolution);
     applyPrintJob(printer, job);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, WindowPlacement::ownerWindow());
+    WindowPlacement::keepCentredOver(&dialog, dialog.parentWidget());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return paint(printer, render);
@@ -30,7 +32,8 @@ bool DialogPrintService::print(const PrintJob& job, const PrintRenderer& render)
 bool DialogPrintService::preview(const PrintJob& job, const PrintRenderer& render) {
     QPrinter printer(QPrinter::HighResolution);
     applyPrintJob(printer, job);
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    QPrintPreviewDialog dialog(&printer, WindowPlacement::ownerWindow());
+    WindowPlacement::keepCentredOver(&dialog, dialog.parentWidget());
     dialog.setWindowTitle(job.title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&render](QPrinter* target) { paint(*target, render); });

@@ -6,13 +6,15 @@
 
 namespace ProgramLauncher {
 
-bool start(const QString& programFile, const QString& missingProgramText, Messages& messages) {
+bool start(const QString& programFile, const QString& missingProgramText, Messages& messages, qint64* processId) {
+    if (processId)
+        *processId = 0;
     const QString directory = QDir::currentPath();
     if (FindProgramFile(programFile, directory).isEmpty()) {
         messages.information(missingProgramText);
         return false;
     }
-    if (LaunchProgram(programFile, QString(), directory, ShowNormal) <= 32) {
+    if (LaunchProgram(programFile, QString(), directory, ShowNormal, processId) <= 32) {
         messages.information(startFailedText);
         return false;
     }

@@ -12,7 +12,9 @@ inline const QString startFailedText = QStringLiteral(
     "Aveti probleme cu programul si nu-l veti putea lansa; eventual copiati din nou programul de pe discheta");
 
 // `programFile` is looked up as LaunchProgram looks it up (current directory, then beside this program).
-// A missing program shows `missingProgramText` as information. Returns whether the program was started.
-bool start(const QString& programFile, const QString& missingProgramText, Messages& messages = ::messages());
+// A missing program shows `missingProgramText` as information. Returns whether the program was started; an
+// executable's process id goes to `processId` when given.
+bool start(const QString& programFile, const QString& missingProgramText, Messages& messages = ::messages(),
+           qint64* processId = nullptr);
 
 } // namespace ProgramLauncher

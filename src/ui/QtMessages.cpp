@@ -1,5 +1,7 @@
 #include "ui/QtMessages.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,18 +24,20 @@ QMessageBox::Icon iconOf(Messages::Kind kind) {
     return QMessageBox::NoIcon;
 }
 
-// The box is parented to the active window so it stays above full-screen, frameless screens.
+// The box belongs to the window it speaks for: it stays above full-screen, frameless screens and opens in the
+// middle of that window, not of the screen.
 void prepare(QMessageBox& box, Messages::Kind kind, const QString& text) {
     box.setIcon(iconOf(kind));
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
     box.setWindowModality(Qt::ApplicationModal);
+    WindowPlacement::keepCentredOver(&box, box.parentWidget());
 }
 
 } // namespace
 
 void QtMessages::show(Kind kind, const QString& text) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(WindowPlacement::ownerWindow());
     prepare(box, kind, text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -42,7 +46,7 @@ void QtMessages::show(Kind kind, const QString& text) {
 }
 
 bool QtMessages::ask(Kind kind, const QString& text) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(WindowPlacement::ownerWindow());
     prepare(box, kind, text);
     QPushButton* yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nu"), QMessageBox::NoRole);

@@ -1,19 +1,20 @@
+#include "BatteryTesting.h"
 #include "battery/ExaminationWriter.h"
 #include "battery/PanelProbe.h"
 #include "battery/TAlbatrossForma.h"
 #include "dictionaries/DictionaryPanel.h"
 #include "dictionaries/TMotivExForma.h"
 #include "dictionaries/TTipActivitateForma.h"
-#include "shell/Console.h"
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
+#include "shell/Console.h"
 #include "support/TestDataDir.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "ui/RecordingMessages.h"
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 // From the hand-off to the archive rows: SerieSoferi.db, the test buttons and the final write.
 class TestExamination : public QObject {
@@ -80,14 +83,18 @@ class TestExamination : public QObject {
         t.open();
         return t.recordCount();
     }
-    // A stand-in for a test program: it marks its own field done, as a test program does when it has stored.
-    void installTestProgram(const QString& name, const QString& field) {
+    // A stand-in for a test program: it marks its own field done, as a test program does when it has stored, and
+    // with `closeFile` stays open (its window still up) until that file appears.
+    void installTestProgram(const QString& name, const QString& field, const QString& closeFile = QString()) {
         QFile f(dir_->filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         // It waits for a table the test is reading at that moment, as the programs' table engine does.
-        f.write(QStringLiteral("#!/bin/sh\nsqlite3 -cmd '.timeout 8000' SerieSoferi.db \"UPDATE SerieSoferi SET %1='D'\"\n")
-                    .arg(field)
-                    .toUtf8());
+        QString script =
+            QStringLiteral("#!/bin/sh\nsqlite3 -cmd '.timeout 8000' SerieSoferi.db \"UPDATE SerieSoferi SET %1='D'\"\n")
+                .arg(field);
+        if (!closeFile.isEmpty())
+            script += QStringLiteral("while [ ! -e %1 ]; do sleep 0.05; done\n").arg(closeFile);
+        f.write(script.toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -170,6 +177,31 @@ private slots:
         ExamenCurent odd = subject("9750101123456");
         ExaminationWriter::handOff(dir_->path(), odd, clock_.today());
         QCOMPARE(odd.Sex, QString());
+    }
+
+    // The hand-off holds a name and a personal code: it gets the data directory's access, whatever the umask.
+    void handOffTableTakesTheDirectoryMode_data() {
+        QTest::addColumn<int>("directoryMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("group may read") << 0750 << 0640;
+        QTest::newRow("group may write") << 0770 << 0660;
+        QTest::newRow("owner only") << 0700 << 0600;
+    }
+    void handOffTableTakesTheDirectoryMode() {
+        QFETCH(int, directoryMode);
+        QFETCH(int, fileMode);
+        const auto modeOf = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), mode_t(directoryMode)), 0);
+        QFile::remove(dir_->filePath("SerieSoferi.db"));
+        ExamenCurent e = subject();
+        QCOMPARE(ExaminationWriter::handOff(dir_->path(), e, clock_.today()),
+                 ExaminationWriter::HandOffResult::Written);
+        QCOMPARE(modeOf(dir_->filePath("SerieSoferi.db")), fileMode);
+        markDone({"Test5"}); // a write through the journal keeps the mode
+        QCOMPARE(modeOf(dir_->filePath("SerieSoferi.db")), fileMode);
     }
 
     void writesBothArchiveRows() {
@@ -259,24 +291,19 @@ private slots:
     void oneExaminationFromIdentificationToTheArchive() {
         dir_ = std::make_unique<TestDataDir>(TestDataDir::Content::Demo);
         QDir::setCurrent(dir_->path());
-        installTestProgram("Plover", "Test5");
+        installTestProgram("Plover", "Test5", "inchis");
         Console console;
         TAlbatrossForma* battery = console.albatrossForma();
         battery->showScreen();
-        const auto click = [battery](const char* name) { QTest::mouseClick(child<QPushButton>(battery, name), Qt::LeftButton); };
+        const auto click = [battery](const char* name) {
+            QTest::mouseClick(child<QPushButton>(battery, name), Qt::LeftButton);
+        };
         const auto type = [battery](const char* name, const QString& text) {
             child<QLineEdit>(battery, name)->clear();
             QTest::keyClicks(child<QLineEdit>(battery, name), text);
         };
 
-        click("ButonExaminare");
-        type("EditNrCrtP", "1");
-        click("ButonValideazaNrCrt");
-        type("EditParolaPsiholog", "demo");
-        click("ButonValideazaParola");
-        click("ButonContinuaArhiva");
-        type("EditCNP", "1991231000000");
-        click("ButonValideazaCNP");
+        BatteryTesting::openSubject(battery, "1991231000000");
         type("EditNumePrenumeSubiect", "SUBIECT NOU");
         type("EditBeneficiar", "PERSOANA FIZICA");
         type("EditNrRegistru", "501");
@@ -329,7 +356,25 @@ private slots:
                 }
             }(),
             10000);
+
+        // The program has stored but its window is still up: the testing cannot end yet, and nothing is written.
         click("ButonTerminareTestare");
+        QCOMPARE(messages_.texts(),
+                 QStringList{"Testul TR ruleaza inca. Terminati testul inainte de a incheia testarea."});
+        QVERIFY(child(battery, "PanelProbe")->isVisible());
+        QVERIFY(!child<QPushButton>(battery, "ButonTerminare")->isEnabled());
+        QVERIFY(flags("1991231000000", clock_.today()).isEmpty());
+        {
+            Table p(dir_->path(), "PilotSoferi.db");
+            p.open();
+            QVERIFY(!p.locate(Layouts::ArchiveKey, {"1991231000000", clock_.today()}));
+        }
+        messages_.clear();
+
+        QFile(dir_->filePath("inchis")).open(QIODevice::WriteOnly);
+        QTRY_VERIFY_WITH_TIMEOUT(child<PanelProbe>(battery, "PanelProbe")->runningTest().isEmpty(), 10000);
+        click("ButonTerminareTestare");
+        QVERIFY(!child(battery, "PanelProbe")->isVisible());
         QVERIFY(child<QPushButton>(battery, "ButonTerminare")->isEnabled());
         QVERIFY(child<QPushButton>(battery, "R8")->isEnabled());
 

@@ -94,6 +94,43 @@ private slots:
         QVERIFY(y->min() <= 0 && y->max() >= 45);
     }
 
+    // Fifty bars of nearly equal height: no two values written above them touch, yet the page is not left bare.
+    void denseValueLabelsNeverOverlap_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("program window") << QSize(800, 558);
+        QTest::newRow("small") << QSize(500, 350);
+    }
+    void denseValueLabelsNeverOverlap() {
+        QFETCH(QSize, size);
+        HistogramData d = sample(0);
+        for (int i = 0; i < 50; ++i)
+            d.values.push_back(i == 7 ? 0 : 27 + i % 2);
+        ResultChart chart;
+        chart.resize(size);
+        chart.setData(d);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QTest::qWait(50); // the chart lays its plot out on the next rounds of events
+
+        QScatterSeries* labels = chart.valueLabels();
+        const QFontMetricsF metrics(labels->pointLabelsFont());
+        QList<QRectF> shown;
+        for (int i = 0; i < labels->count(); ++i) {
+            if (!labels->pointConfiguration(i).value(QXYSeries::PointConfiguration::LabelVisibility, true).toBool())
+                continue;
+            QVERIFY2(i != 7, "the bar without a reaction has a value");
+            const QPointF p = labels->at(i);
+            const QPointF at = chart.chart()->mapToPosition(p, labels);
+            const qreal width = metrics.horizontalAdvance(QString::number(p.y()));
+            const QRectF box(at.x() - width / 2, at.y() - metrics.height(), width, metrics.height());
+            for (const QRectF& other : shown)
+                QVERIFY2(!box.intersects(other), qPrintable(QString("value of bar %1 runs into another").arg(i + 1)));
+            shown << box;
+        }
+        QVERIFY(labels->pointConfiguration(0).value(QXYSeries::PointConfiguration::LabelVisibility, true).toBool());
+        QVERIFY2(shown.size() >= 8, qPrintable(QString("only %1 values written").arg(shown.size())));
+    }
+
     void aClickShowsTheNextPageOfFifty() {
         ResultChart chart;
         chart.resize(600, 400);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBrowser>
@@ -316,6 +317,29 @@ private slots:
         QVERIFY(w.helpBrowser() && w.helpBrowser()->window()->isVisible());
         QCOMPARE(w.helpBrowser()->source().fragment(), QString("10"));
         QTRY_VERIFY(w.helpBrowser()->verticalScrollBar()->value() > 1000); // at the topic, not the top
+    }
+
+    // A fixed-size program window opens in the middle of the screen; its help opens beside it or over it, never over
+    // its menu.
+    void windowCentredAndHelpClearOfTheMenu() {
+        QFile::remove(dir->filePath("PloverHelp.html"));
+        QVERIFY(QFile::copy(VARDEN_FIXTURES "/testkit/PloverHelp.html", dir->filePath("PloverHelp.html")));
+        TestWindow w(TestProfile::plover(), scripted(""), manual());
+        QVERIFY(w.startUp());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = w.screen()->availableGeometry();
+        const QPoint offset = w.frameGeometry().center() - screen.center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QString("window at %1,%2").arg(w.x()).arg(w.y())));
+
+        QTest::keyClick(&w, Qt::Key_F1);
+        QWidget* help = w.helpBrowser()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        const QRect menu(w.menuBar()->mapToGlobal(QPoint(0, 0)), w.menuBar()->size());
+        QVERIFY2(!help->frameGeometry().intersects(menu),
+                 qPrintable(QString("help at %1,%2 over the menu").arg(help->x()).arg(help->y())));
+        QVERIFY(screen.contains(help->frameGeometry()));
     }
 
     void terminareStopsEverythingAndStoresNothing() {

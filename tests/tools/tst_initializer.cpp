@@ -11,13 +11,13 @@
 #include "tables/Table.h"
 #include "tables/TableSession.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
 class TestInitializer : public QObject {
     Q_OBJECT
-
 
     static QString run(const QStringList& args, int* exitCode) {
         QProcess p;
@@ -42,6 +42,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath("SerieSoferi.db")));
         QVERIFY(QFileInfo(dir.path()).permissions().testFlag(QFileDevice::ReadGroup));
         QVERIFY(!QFileInfo(dir.path()).permissions().testFlag(QFileDevice::ReadOther));
+        // Every file, drawn pictures included, is as closed as the directory.
+        for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files))
+            QVERIFY2(!file.permissions().testFlag(QFileDevice::ReadOther), qPrintable(file.fileName()));
     }
 
     void protectedTablesRefuseWithoutThePassword() {

@@ -67,6 +67,37 @@ private slots:
         QVERIFY2(pixelsNear(disabled, face, 4) > area / 2, "face colour lost when disabled");
         QVERIFY2(pixelsNear(disabled, text, 24) < pixelsNear(image, text, 24), "disabled caption looks enabled");
     }
+
+    // The screens' own buttons, disabled: still plainly disabled, yet readable (3:1 at least against the face),
+    // measured on the caption as painted.
+    void disabledCaptionStaysReadable_data() {
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("menu: white on navy") << QColor(0, 0, 128) << QColor(Qt::white);
+        QTest::newRow("panel: navy on pale blue") << QColor(0xC0, 0xD8, 0xF0) << QColor(0, 0, 128);
+        QTest::newRow("shell: maroon on cream") << QColor(0xFF, 0xF0, 0xC0) << QColor(0x80, 0, 0);
+        QTest::newRow("testing: white on red") << QColor(0xC0, 0, 0) << QColor(Qt::white);
+    }
+    void disabledCaptionStaysReadable() {
+        QFETCH(QColor, face);
+        QFETCH(QColor, text);
+        ColorButton button("MMM");
+        button.setColor(face);
+        button.setTextColor(text);
+        button.setFont(QFont("DejaVu Sans", 26, QFont::Black));
+        button.resize(200, 60);
+        button.setEnabled(false);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+
+        const QImage image = button.grab().toImage();
+        double strongest = 1; // the caption's core pixels, clear of the edges' smoothing
+        for (int y = 10; y < image.height() - 10; ++y)
+            for (int x = 10; x < image.width() - 10; ++x)
+                strongest = std::max(strongest, ColorButton::contrastRatio(image.pixelColor(x, y), face));
+        QVERIFY2(strongest >= 3.0, qPrintable(QString("disabled caption contrast %1").arg(strongest)));
+        QVERIFY2(strongest < ColorButton::contrastRatio(text, face) - 0.5, "disabled caption looks enabled");
+    }
 };
 
 QTEST_MAIN(TestColorButton)

@@ -153,6 +153,59 @@ private slots:
         QCOMPARE(seen.buttons, expectedButtons);
         QVERIFY(seen.parentedToActiveWindow);
     }
+
+    // A box opens in the middle of the window it speaks for, wherever that window is, whether or not the window
+    // manager made it active; a window near the screen's edge still gets its box whole on the screen.
+    void boxCentredOnItsWindow_data() {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<bool>("activate");
+        QTest::newRow("top-left, active") << QRect(0, 0, 500, 360) << true;
+        QTest::newRow("lower right, active") << QRect(260, 200, 500, 360) << true;
+        QTest::newRow("lower right, never activated") << QRect(260, 200, 500, 360) << false;
+    }
+    void boxCentredOnItsWindow() {
+        QFETCH(QRect, window);
+        QFETCH(bool, activate);
+        QWidget screen;
+        screen.setGeometry(window);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        if (activate) {
+            QApplication::setActiveWindow(&screen);
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+
+        QRect box;
+        QWidget* parent = nullptr;
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown || !shown->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            box = shown->frameGeometry();
+            parent = shown->parentWidget();
+            shown->buttons().constFirst()->click();
+        });
+        poll->start(10);
+        QtMessages().information(QStringLiteral("Testul TR ruleaza inca. Terminati testul inainte de a incheia "
+                                                "testarea."));
+
+        QCOMPARE(parent, &screen);
+        QVERIFY(!box.isEmpty());
+        const QPoint offset = box.center() - screen.frameGeometry().center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+                 qPrintable(QStringLiteral("box %1,%2 %3x%4 off the window's centre by %5,%6")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(offset.x())
+                                .arg(offset.y())));
+    }
 };
 
 QTEST_MAIN(TestMessages)

@@ -1,6 +1,7 @@
 #include "PasswordFile.h"
 
 #include "TextCipher.h"
+#include "tables/DataFileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +23,18 @@ bool isHex(const QByteArray& s) {
 }
 } // namespace
 
-QString path(const QString& dir) { return QDir(dir).filePath(FileName); }
+QString path(const QString& dir) {
+    return QDir(dir).filePath(FileName);
+}
 
-bool exists(const QString& dir) { return QFile::exists(path(dir)); }
+bool exists(const QString& dir) {
+    return QFile::exists(path(dir));
+}
 
 QByteArray encodeLine(const QByteArray& plain) {
-    return HexMark + EncryptText(plain, TextCipher::PasswordKey, TextCipher::PasswordMultiplier,
-                                 TextCipher::PasswordIncrement)
-                         .toHex();
+    return HexMark +
+           EncryptText(plain, TextCipher::PasswordKey, TextCipher::PasswordMultiplier, TextCipher::PasswordIncrement)
+               .toHex();
 }
 
 QByteArray decodeLine(const QByteArray& line) {
@@ -57,7 +62,10 @@ bool write(const QString& dir, const QByteArray& plain) {
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(encodeLine(plain) + "\r\n");
-    return f.commit();
+    if (!f.commit())
+        return false;
+    DataFileMode::apply(path(dir));
+    return true;
 }
 
 } // namespace PasswordFile

@@ -54,8 +54,11 @@ QString FindProgramFile(const QString& name, const QString& workingDirectory) {
     return found.isEmpty() ? QString() : QFileInfo(found).absoluteFilePath();
 }
 
-int LaunchProgram(const QString& file, const QString& parameters, const QString& workingDirectory, int showMode) {
+int LaunchProgram(const QString& file, const QString& parameters, const QString& workingDirectory, int showMode,
+                  qint64* processId) {
     Q_UNUSED(showMode);
+    if (processId)
+        *processId = 0;
     const QString directory = workingPath(workingDirectory);
     const QString path = FindProgramFile(file, directory);
     if (path.isEmpty())
@@ -68,7 +71,7 @@ int LaunchProgram(const QString& file, const QString& parameters, const QString&
     if (isRunnable(QFileInfo(path))) {
         process.setProgram(path);
         process.setArguments(QProcess::splitCommand(parameters));
-        return process.startDetached() ? LaunchStarted : LaunchBadFormat;
+        return process.startDetached(processId) ? LaunchStarted : LaunchBadFormat;
     }
     // A Windows program we have no Linux build of: the shell would refuse it too.
     if (path.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))

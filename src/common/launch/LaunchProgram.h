@@ -28,4 +28,7 @@ QString FindProgramFile(const QString& name, const QString& workingDirectory);
 // `showMode` is accepted for the callers' sake; the started program decides how its window is shown.
 // The texts are used whole: fixed 80-character buffers used to cut long data-directory paths.
 // An empty `workingDirectory` means the current directory.
-int LaunchProgram(const QString& file, const QString& parameters, const QString& workingDirectory, int showMode);
+// When `processId` is given it receives the started executable's process id (0 for a document or a failure), so the
+// caller can tell later whether the program still runs.
+int LaunchProgram(const QString& file, const QString& parameters, const QString& workingDirectory, int showMode,
+                  qint64* processId = nullptr);

@@ -3,6 +3,8 @@
 #include "RtfUnits.h"
 #include "SingleByteCodePage.h"
 
+#include "tables/DataFileMode.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
@@ -485,5 +487,6 @@ bool RtfWriter::writeFile(const QTextDocument* document, const QString& fileName
         error_ = QStringLiteral("Fisierul %1 nu poate fi scris: %2").arg(fileName, file.errorString());
         return false;
     }
+    DataFileMode::apply(fileName);
     return true;
 }

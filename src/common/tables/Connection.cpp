@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DataFileMode.h"
 #include "DatabaseError.h"
 #include "TableSession.h"
 
@@ -10,6 +11,10 @@ Connection::Connection(const QString& path, Mode mode) : path_(path) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (mode != Mode::OpenExisting)
         flags |= SQLITE_OPEN_CREATE;
+    // A new table file starts with the data directory's mode; SQLite gives its journals the file's own mode.
+    // A failure here shows as SQLite's own when it opens the file.
+    if (mode == Mode::CreateIfMissing)
+        DataFileMode::createEmpty(path);
     const QByteArray name = mode == Mode::InMemory ? QByteArray(":memory:") : path.toUtf8();
     const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -23,14 +28,16 @@ Connection::Connection(const QString& path, Mode mode) : path_(path) {
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
     try {
         exec(TableSession::durableWrites() ? QStringLiteral("PRAGMA synchronous=FULL")
-                                            : QStringLiteral("PRAGMA synchronous=OFF"));
+                                           : QStringLiteral("PRAGMA synchronous=OFF"));
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
     }
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+    sqlite3_close_v2(db_);
+}
 
 void Connection::exec(const QString& sql) {
     char* err = nullptr;
@@ -42,6 +49,10 @@ void Connection::exec(const QString& sql) {
     }
 }
 
-qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Connection::lastInsertRowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int Connection::changes() const { return sqlite3_changes(db_); }
+int Connection::changes() const {
+    return sqlite3_changes(db_);
+}

@@ -1,5 +1,7 @@
 #include "trials/TrialFile.h"
 
+#include "tables/DataFileMode.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStringList>
@@ -48,7 +50,7 @@ QString TrialFile::path(const QString& dataDir, const QString& cnp, const QDate&
 bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test,
                       const std::vector<Row>& rows, QString* error) {
     const QString fileName = path(dataDir, cnp, examDate, test);
-    if (!QDir(dataDir).mkpath(QLatin1String(Folder))) {
+    if (!DataFileMode::makeFolder(dataDir, QLatin1String(Folder))) {
         if (error)
             *error = QStringLiteral("nu se poate crea dosarul %1").arg(QDir(dataDir).filePath(QLatin1String(Folder)));
         return false;
@@ -72,6 +74,7 @@ bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& e
             *error = fileName + QLatin1String(": ") + file.errorString();
         return false;
     }
+    DataFileMode::apply(fileName);
     return true;
 }
 

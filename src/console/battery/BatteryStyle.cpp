@@ -31,6 +31,17 @@ QLabel* caption(const QString& text, QWidget* parent) {
     return l;
 }
 
+QLabel* label(const QString& text, QWidget* control, QWidget* parent) {
+    QLabel* l = caption(text, parent);
+    l->setBuddy(control);
+    name(control, text);
+    return l;
+}
+
+void name(QWidget* control, const QString& accessibleName) {
+    control->setAccessibleName(accessibleName.simplified());
+}
+
 ColorButton* button(const QString& text, const QString& objectName, QWidget* parent) {
     auto* b = new ColorButton(text, parent);
     b->setObjectName(objectName);

@@ -19,20 +19,24 @@ PanelArhiva::PanelArhiva(QWidget* parent) : QFrame(parent) {
     list_->setObjectName(QStringLiteral("ListaSelectieNume"));
     list_->setFont(QFont(QStringLiteral("Liberation Mono"), 10));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    BatteryStyle::name(list_, QStringLiteral("Subiecti examinati"));
     layout->addWidget(list_, 1);
 
+    search_ = new QLineEdit(this);
+    BatteryStyle::name(search_, QStringLiteral("Cautare rapida"));
     auto* hint = new QLabel(
         QStringLiteral("Pentru cautare rapida  tastati cateva litere in casuta de mai jos si apasati ENTER"), this);
     hint->setWordWrap(true);
+    hint->setBuddy(search_);
     layout->addWidget(hint);
-    search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("EditCautare"));
     UpperCaseEdit::apply(search_);
     layout->addWidget(search_);
 
     auto* buttons = new QHBoxLayout;
     auto* continua = BatteryStyle::button(QStringLiteral("Continua"), QStringLiteral("ButonContinuaArhiva"), this);
-    auto* cancel = BatteryStyle::button(QStringLiteral("Anuleaza selectia"), QStringLiteral("ButonAnuleazaSelectia"), this);
+    auto* cancel =
+        BatteryStyle::button(QStringLiteral("Anuleaza selectia"), QStringLiteral("ButonAnuleazaSelectia"), this);
     auto* abandon = BatteryStyle::button(QStringLiteral("ABANDONEAZA"), QStringLiteral("ButonAbandonArhiva"), this);
     buttons->addWidget(continua);
     buttons->addWidget(cancel);

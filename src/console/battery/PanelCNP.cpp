@@ -54,13 +54,11 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     BatteryStyle::panel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BatteryStyle::title(QStringLiteral("DATE  SUBIECT "), this));
-    layout->addWidget(BatteryStyle::caption(QStringLiteral("Introduceti codul numeric personal"), this));
-
     auto* codeRow = new QHBoxLayout;
     editCnp_ = new QLineEdit(this);
     editCnp_->setObjectName(QStringLiteral("EditCNP"));
-    editCnp_->setFont(QFont(QStringLiteral("Liberation Mono"), 12, QFont::Bold));
     editCnp_->setMinimumWidth(220);
+    layout->addWidget(BatteryStyle::label(QStringLiteral("Introduceti codul numeric personal"), editCnp_, this));
     validateCnp_ = BatteryStyle::button(QStringLiteral("Valideaza CNP"), QStringLiteral("ButonValideazaCNP"), this);
     auto* abandon = BatteryStyle::button(QStringLiteral("ABANDONEAZA"), QStringLiteral("ButonAbandonCNP"), this);
     codeRow->addWidget(editCnp_);
@@ -72,6 +70,9 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     personalData_ = new QFrame(this);
     personalData_->setObjectName(QStringLiteral("PanelDatePersonale"));
     auto* grid = new QGridLayout(personalData_);
+    grid->setContentsMargins(0, 8, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setColumnStretch(1, 1); // the boxes take the width the examinations do not need
     const auto edit = [this](const char* name, bool upper) {
         auto* e = new QLineEdit(personalData_);
         e->setObjectName(QString::fromLatin1(name));
@@ -85,20 +86,25 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     editFunction_ = edit("EditFunctia", true);
     editLocality_ = edit("EditLocalit", false);
     editLocality_->hide(); // kept for the archive row, not asked for
+    BatteryStyle::name(editLocality_, QStringLiteral("Localitate"));
     editDomicile_ = new QComboBox(personalData_);
     editDomicile_->setObjectName(QStringLiteral("EditDomiciliu"));
     editDomicile_->setEditable(true);
     editDomicile_->addItems({QStringLiteral("Urban"), QStringLiteral("Rural")});
+    editDomicile_->lineEdit()->setAccessibleName(QStringLiteral("DOMICILIUL"));
 
     auto* studiesBox = new QGroupBox(QStringLiteral("Nivel studii"), personalData_);
     studiesBox->setObjectName(QStringLiteral("GrupStudii"));
-    auto* studiesLayout = new QVBoxLayout(studiesBox);
+    studiesBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Six short choices: two columns of three, read down the columns.
+    auto* studiesLayout = new QGridLayout(studiesBox);
     studies_ = new QButtonGroup(studiesBox);
+    const int perColumn = int((studyLevels().size() + 1) / 2);
     for (int i = 0; i < studyLevels().size(); ++i) {
         auto* r = new QRadioButton(studyLevels()[i], studiesBox);
         r->setObjectName(QStringLiteral("Studii%1").arg(i));
         studies_->addButton(r, i);
-        studiesLayout->addWidget(r);
+        studiesLayout->addWidget(r, i % perColumn, i / perColumn);
     }
 
     // The dictionaries of societies and functions stay closed on this panel: their buttons exist, hidden.
@@ -120,17 +126,18 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     grid->addWidget(dictionaryButton("ButonFunctii", "Deschide nomenclatorul de functii", 3, editFunction_), 3, 2);
 
     int row = 0;
-    for (auto [label, widget] : std::initializer_list<std::pair<const char*, QWidget*>>{
-             {"NUME PRENUME", editName_},
-             {"BENEFICIAR", editBeneficiary_},
-             {"NR. REGISTRU", editRegister_},
-             {"FUNCTIA", editFunction_},
-             {"DOMICILIUL  ", editDomicile_}}) {
-        grid->addWidget(BatteryStyle::caption(QString::fromLatin1(label), personalData_), row, 0);
+    for (auto [label, widget] :
+         std::initializer_list<std::pair<const char*, QWidget*>>{{"NUME PRENUME", editName_},
+                                                                 {"BENEFICIAR", editBeneficiary_},
+                                                                 {"NR. REGISTRU", editRegister_},
+                                                                 {"FUNCTIA", editFunction_},
+                                                                 {"DOMICILIUL  ", editDomicile_}}) {
+        grid->addWidget(BatteryStyle::label(QString::fromLatin1(label), widget, personalData_), row, 0);
         grid->addWidget(widget, row++, 1);
     }
     grid->addWidget(studiesBox, row, 0, 1, 2);
-    grid->addWidget(editLocality_, row + 1, 1);
+    grid->addWidget(editLocality_, row + 2, 1);
+    grid->setRowStretch(row + 2, 1); // spare height goes below the form, not into its rows
 
     examinations_ = new QTableWidget(GridRows, 1, personalData_);
     examinations_->setObjectName(QStringLiteral("Examinari"));
@@ -141,7 +148,8 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     examinations_->setSelectionBehavior(QAbstractItemView::SelectRows);
     examinations_->setToolTip(QStringLiteral("Dublu click pe o data arata testele examinarii"));
     examinations_->setFixedWidth(160);
-    grid->addWidget(examinations_, 0, 3, row + 1, 1);
+    BatteryStyle::name(examinations_, QStringLiteral("Examinari anterioare"));
+    grid->addWidget(examinations_, 0, 3, row + 3, 1);
 
     memoTests_ = new QPlainTextEdit(personalData_);
     memoTests_->setObjectName(QStringLiteral("MemoTeste"));
@@ -151,11 +159,12 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     keep.setRetainSizeWhenHidden(true); // the form does not jump when the tests box comes and goes
     memoTests_->setSizePolicy(keep);
     memoTests_->viewport()->installEventFilter(new HideOnPress(memoTests_->viewport()));
-    grid->addWidget(memoTests_, 0, 4, row + 1, 1);
+    BatteryStyle::name(memoTests_, QStringLiteral("Testele examinarii"));
+    grid->addWidget(memoTests_, 0, 4, row + 3, 1);
 
     validatePersonal_ = BatteryStyle::button(QStringLiteral("Valideaza date personale"),
                                              QStringLiteral("ValideazaDatePersonale"), personalData_);
-    grid->addWidget(validatePersonal_, row + 2, 0, 1, 2);
+    grid->addWidget(validatePersonal_, row + 1, 0, 1, 2, Qt::AlignLeft);
     layout->addWidget(personalData_, 100);
     layout->addStretch(1); // keeps the code box at the top while the personal data are hidden
 
@@ -172,7 +181,9 @@ void PanelCNP::start(const QString& code) {
     codeEdited(code);
 }
 
-void PanelCNP::clearCode() { start(QString()); }
+void PanelCNP::clearCode() {
+    start(QString());
+}
 
 void PanelCNP::codeEdited(const QString& text) {
     personalData_->hide();
@@ -235,11 +246,11 @@ void PanelCNP::fillKnownSubject() {
         return;
     }
     validatePersonal_->setEnabled(true);
-    personalData_->show();
     memoTests_->hide();
+    showHistory(known);
+    personalData_->show();
     if (!known) {
         clearPersonalData();
-        examinations_->hide();
         return;
     }
 
@@ -258,7 +269,14 @@ void PanelCNP::fillKnownSubject() {
     examinations_->setRowCount(std::max(GridRows, int(examDates_.size())));
     for (size_t i = 0; i < examDates_.size(); ++i)
         examinations_->setItem(int(i), 0, new QTableWidgetItem(DateValue::text(examDates_[i])));
-    examinations_->show();
+}
+
+void PanelCNP::showHistory(bool shown) {
+    // The tests box keeps its room only beside the examinations; a new subject's form takes the whole width.
+    QSizePolicy policy = memoTests_->sizePolicy();
+    policy.setRetainSizeWhenHidden(shown);
+    memoTests_->setSizePolicy(policy);
+    examinations_->setVisible(shown);
 }
 
 void PanelCNP::clearPersonalData() {

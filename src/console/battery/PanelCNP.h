@@ -31,7 +31,9 @@ public:
     void clearCode();
     static const QStringList& studyLevels();
     // The selections dialog for a mode (1 societies, 3 functions): the picked name, or nothing.
-    void setSelectionsDialog(std::function<std::optional<QString>(int mode)> open) { openSelections_ = std::move(open); }
+    void setSelectionsDialog(std::function<std::optional<QString>(int mode)> open) {
+        openSelections_ = std::move(open);
+    }
 
 signals:
     void validated();
@@ -43,6 +45,7 @@ private:
     void fillKnownSubject();
     void clearPersonalData();
     void showTestsOf(int row);
+    void showHistory(bool shown);
     void validatePersonalData();
     void selectStudies(const QString& level);
     QString selectedStudies() const;

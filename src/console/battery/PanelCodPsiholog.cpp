@@ -17,13 +17,13 @@ PanelCodPsiholog::PanelCodPsiholog(QWidget* parent) : QFrame(parent) {
     BatteryStyle::panel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BatteryStyle::title(QStringLiteral("DATE PSIHOLOG"), this));
-    layout->addWidget(BatteryStyle::caption(QStringLiteral("Introduceti nr. crt"), this));
-
     auto* numberRow = new QHBoxLayout;
     editNrCrt_ = new QLineEdit(this);
+    layout->addWidget(BatteryStyle::label(QStringLiteral("Introduceti nr. crt"), editNrCrt_, this));
     editNrCrt_->setObjectName(QStringLiteral("EditNrCrtP"));
     editNrCrt_->setMaximumWidth(120);
-    validateNumber_ = BatteryStyle::button(QStringLiteral("Valideaza nr. crt"), QStringLiteral("ButonValideazaNrCrt"), this);
+    validateNumber_ =
+        BatteryStyle::button(QStringLiteral("Valideaza nr. crt"), QStringLiteral("ButonValideazaNrCrt"), this);
     numberRow->addWidget(editNrCrt_);
     numberRow->addWidget(validateNumber_);
     numberRow->addStretch();
@@ -38,11 +38,11 @@ PanelCodPsiholog::PanelCodPsiholog(QWidget* parent) : QFrame(parent) {
     editPassword_ = new QLineEdit(panelDateP_);
     editPassword_->setObjectName(QStringLiteral("EditParolaPsiholog"));
     editPassword_->setEchoMode(QLineEdit::Password);
-    validatePassword_ = BatteryStyle::button(QStringLiteral("Valideaza parola"), QStringLiteral("ButonValideazaParola"),
-                                             panelDateP_);
-    grid->addWidget(BatteryStyle::caption(QStringLiteral("NUME PRENUME PSIHOLOG"), panelDateP_), 0, 0);
+    validatePassword_ =
+        BatteryStyle::button(QStringLiteral("Valideaza parola"), QStringLiteral("ButonValideazaParola"), panelDateP_);
+    grid->addWidget(BatteryStyle::label(QStringLiteral("NUME PRENUME PSIHOLOG"), editName_, panelDateP_), 0, 0);
     grid->addWidget(editName_, 1, 0, 1, 2);
-    grid->addWidget(BatteryStyle::caption(QStringLiteral("Introduceti parola dvs."), panelDateP_), 2, 0);
+    grid->addWidget(BatteryStyle::label(QStringLiteral("Introduceti parola dvs."), editPassword_, panelDateP_), 2, 0);
     grid->addWidget(editPassword_, 3, 0);
     grid->addWidget(validatePassword_, 3, 1);
     layout->addWidget(panelDateP_);

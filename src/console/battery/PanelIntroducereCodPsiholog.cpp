@@ -28,13 +28,13 @@ PanelIntroducereCodPsiholog::PanelIntroducereCodPsiholog(QWidget* parent) : QFra
     UpperCaseEdit::apply(editNume_);
     UpperCaseEdit::apply(editPrenume_);
 
-    grid->addWidget(BatteryStyle::caption(QStringLiteral("NUME"), this), 0, 0);
+    grid->addWidget(BatteryStyle::label(QStringLiteral("NUME"), editNume_, this), 0, 0);
     grid->addWidget(editNume_, 0, 1);
-    grid->addWidget(BatteryStyle::caption(QStringLiteral("PRENUME"), this), 1, 0);
+    grid->addWidget(BatteryStyle::label(QStringLiteral("PRENUME"), editPrenume_, this), 1, 0);
     grid->addWidget(editPrenume_, 1, 1);
-    grid->addWidget(BatteryStyle::caption(QStringLiteral("PAROLA"), this), 2, 0);
+    grid->addWidget(BatteryStyle::label(QStringLiteral("PAROLA"), editParola_, this), 2, 0);
     grid->addWidget(editParola_, 2, 1);
-    grid->addWidget(BatteryStyle::caption(QStringLiteral("INTRODUCETI COD PSIHOLOG"), this), 3, 0);
+    grid->addWidget(BatteryStyle::label(QStringLiteral("INTRODUCETI COD PSIHOLOG"), editCod_, this), 3, 0);
     grid->addWidget(editCod_, 3, 1);
 
     continua_ = new DoubleClickButton(QStringLiteral("CONTINUA"), this);

@@ -4,6 +4,7 @@
 #include "ui/ColorButton.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
@@ -17,10 +18,10 @@ PanelMotiv::PanelMotiv(ReasonSelection& selection, QWidget* parent) : QFrame(par
 
     auto* open = BatteryStyle::button(QStringLiteral("..."), QStringLiteral("ButonMotivEx"), this);
     open->setToolTip(QStringLiteral("Deschide nomenclatorul de motive de examinare"));
-    open->setFixedWidth(60);
-    grid->addWidget(BatteryStyle::caption(QStringLiteral("Motivele selectate (max. 2)"), this), 1, 0);
-    grid->addWidget(open, 1, 2, Qt::AlignRight);
+    open->setFixedWidth(40); // as wide as the codes column under it
     reasons_ = new QListWidget(this);
+    grid->addWidget(BatteryStyle::label(QStringLiteral("Motivele selectate (max. 2)"), reasons_, this), 1, 0);
+    grid->addWidget(open, 1, 2, Qt::AlignRight);
     reasons_->setObjectName(QStringLiteral("ListaMotive"));
     reasons_->setToolTip(QStringLiteral("Dublu click de mouse face sa apara fereastra cu tipurile de activitate "
                                         "aferente motivului de examinare selectat"));
@@ -30,11 +31,12 @@ PanelMotiv::PanelMotiv(ReasonSelection& selection, QWidget* parent) : QFrame(par
     const char* labelTexts[2] = {"Tipuri de activitate pentru primul motiv de examinare",
                                  "Tipuri de activitate pentru al doilea  motiv de examinare"};
     for (int i = 0; i < 2; ++i) {
-        labels_[i] = BatteryStyle::caption(QString::fromLatin1(labelTexts[i]), this);
-        labels_[i]->setObjectName(QStringLiteral("EtiTipActivit%1").arg(i + 1));
         activities_[i] = new QListWidget(this);
         activities_[i]->setObjectName(QStringLiteral("ListaActivit%1").arg(i + 1));
+        labels_[i] = BatteryStyle::label(QString::fromLatin1(labelTexts[i]), activities_[i], this);
+        labels_[i]->setObjectName(QStringLiteral("EtiTipActivit%1").arg(i + 1));
         codes_[i] = new QListWidget(this);
+        BatteryStyle::name(codes_[i], QStringLiteral("Coduri activitate %1").arg(i + 1));
         codes_[i]->setObjectName(QStringLiteral("ListaIndex%1").arg(i + 1));
         codes_[i]->setFixedWidth(40);
         codes_[i]->setFocusPolicy(Qt::NoFocus);
@@ -46,8 +48,14 @@ PanelMotiv::PanelMotiv(ReasonSelection& selection, QWidget* parent) : QFrame(par
     continua_ = BatteryStyle::button(QStringLiteral("CONTINUA"), QStringLiteral("ButonContinuaMotiv"), this);
     auto* abandon = BatteryStyle::button(QStringLiteral("ABANDONEAZA"), QStringLiteral("ButonAbandonMotiv"), this);
     grid->setRowStretch(7, 1); // the lists keep to the top while the activity lists are hidden
-    grid->addWidget(continua_, 8, 0);
-    grid->addWidget(abandon, 8, 2);
+    // The buttons sit in a row of their own, so the lists shown above them never change their size.
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {continua_, static_cast<QPushButton*>(abandon)})
+        b->setFixedWidth(200);
+    buttons->addWidget(continua_);
+    buttons->addStretch();
+    buttons->addWidget(abandon);
+    grid->addLayout(buttons, 8, 0, 1, 3);
 
     timer_ = new QTimer(this);
     timer_->setInterval(200);
@@ -78,7 +86,9 @@ void PanelMotiv::start() {
     timer_->start();
 }
 
-void PanelMotiv::stop() { timer_->stop(); }
+void PanelMotiv::stop() {
+    timer_->stop();
+}
 
 void PanelMotiv::refresh() {
     reasons_->clear();

@@ -69,6 +69,14 @@ void PanelProbe::enableAll() {
     for (const TestButton& test : launchTable())
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(test.name)))
             b->setEnabled(true);
+    started_.clear();
+}
+
+QString PanelProbe::runningTest() const {
+    for (const StartedTest& test : started_)
+        if (test.process.isRunning())
+            return test.caption;
+    return {};
 }
 
 void PanelProbe::launch(QPushButton* button, const TestButton& test) {
@@ -79,5 +87,8 @@ void PanelProbe::launch(QPushButton* button, const TestButton& test) {
             QStringLiteral("Nu aveti tabelul cu datele personale; reveniti si introduceti datele personale "));
         return;
     }
-    ProgramLauncher::start(QString::fromLatin1(test.program), QString::fromLatin1(test.missingMessage));
+    qint64 processId = 0;
+    if (ProgramLauncher::start(QString::fromLatin1(test.program), QString::fromLatin1(test.missingMessage), messages(),
+                               &processId))
+        started_.append({QString::fromLatin1(test.caption), StartedProcess(processId)});
 }

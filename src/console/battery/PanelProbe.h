@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launch/StartedProcess.h"
+
 #include <QFrame>
 #include <QList>
 
@@ -19,8 +21,17 @@ public:
     static const QList<TestButton>& launchTable();
 
     explicit PanelProbe(QWidget* parent = nullptr);
+    // Ready for the next examination: every button enabled, no started program remembered.
     void enableAll();
+    // The caption of a test whose program this panel started and that still runs; empty when none does.
+    QString runningTest() const;
 
 private:
     void launch(QPushButton* button, const TestButton& test);
+
+    struct StartedTest {
+        QString caption;
+        StartedProcess process;
+    };
+    QList<StartedTest> started_;
 };

@@ -1,10 +1,10 @@
 #include "TAlbatrossForma.h"
 
 #include "BatteryStyle.h"
+#include "ExaminationWriter.h"
 #include "PanelArhiva.h"
 #include "PanelCNP.h"
 #include "PanelCodPsiholog.h"
-#include "ExaminationWriter.h"
 #include "PanelIntroducereCodPsiholog.h"
 #include "PanelMotiv.h"
 #include "PanelProbe.h"
@@ -70,8 +70,8 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
     panelMotiv_->setMinimumSize(760, 560);
     layout->addWidget(place, 1);
 
-    buttonFinishTesting_ = BatteryStyle::menuButton(QStringLiteral("TERMINARE TESTARE"),
-                                                    QStringLiteral("ButonTerminareTestare"), this);
+    buttonFinishTesting_ =
+        BatteryStyle::menuButton(QStringLiteral("TERMINARE TESTARE"), QStringLiteral("ButonTerminareTestare"), this);
     layout->addWidget(buttonFinishTesting_, 0, Qt::AlignRight);
 
     connect(buttonExamination_, &QPushButton::clicked, this, &TAlbatrossForma::startExamination);
@@ -310,6 +310,13 @@ void TAlbatrossForma::startTesting() {
 }
 
 void TAlbatrossForma::finishTesting() {
+    // A test still running would store its "D" after the archive row is written, in a hand-off nobody reads again.
+    const QString running = panelProbe_->runningTest();
+    if (!running.isEmpty()) {
+        messages().information(
+            QStringLiteral("Testul %1 ruleaza inca. Terminati testul inainte de a incheia testarea.").arg(running));
+        return;
+    }
     releaseMenu();
     buttonFinish_->setEnabled(true);
     panelProbe_->enableAll();
@@ -332,7 +339,9 @@ void TAlbatrossForma::finishTesting() {
     emit examinationWritten();
 }
 
-void TAlbatrossForma::setReasonsDialog(std::function<void()> open) { panelMotiv_->setReasonsDialog(std::move(open)); }
+void TAlbatrossForma::setReasonsDialog(std::function<void()> open) {
+    panelMotiv_->setReasonsDialog(std::move(open));
+}
 
 void TAlbatrossForma::setSelectionsDialog(std::function<std::optional<QString>(int, ExamenCurent&)> open) {
     panelCnp_->setSelectionsDialog([this, open = std::move(open)](int mode) { return open(mode, exam_); });

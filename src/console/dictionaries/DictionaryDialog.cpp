@@ -2,6 +2,7 @@
 
 #include "battery/BatteryStyle.h"
 #include "ui/ColorButton.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,16 +25,23 @@ void setHint(QWidget* w, const QString& hint) {
     w->setStatusTip(hint);
 }
 
-QIcon magnifier() {
+QPixmap magnifierPixmap(const QColor& colour) {
     QPixmap pm(18, 18);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 2));
+    p.setPen(QPen(colour, 2));
     p.drawEllipse(QRectF(2.5, 2.5, 9, 9));
-    p.setPen(QPen(QColor(0, 0, 128), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(11, 11), QPointF(15.5, 15.5));
-    return QIcon(pm);
+    return pm;
+}
+
+// Disabled in the navigator's own grey rather than the style's washed-out copy, so it stays legible.
+QIcon magnifier() {
+    QIcon icon(magnifierPixmap(QColor(0, 0, 128)));
+    icon.addPixmap(magnifierPixmap(QColor(112, 112, 112)), QIcon::Disabled);
+    return icon;
 }
 
 } // namespace
@@ -55,13 +63,14 @@ DictionaryDialog::DictionaryDialog(QWidget* parent) : QDialog(parent) {
     auto* content = new QVBoxLayout;
     content->setContentsMargins(10, 8, 10, 8);
     content->setSpacing(6);
-    content->addWidget(
-        BatteryStyle::caption(QStringLiteral("Tastati cateva litere in casuta de cautare de mai jos"), this));
     auto* searchRow = new QHBoxLayout;
     beginsWith_ = new QCheckBox(this);
     beginsWith_->setObjectName(QStringLiteral("beginsWithBox"));
     setHint(beginsWith_, QStringLiteral("Daca este bifat cautarea este dupa text la inceput"));
+    beginsWith_->setAccessibleName(QStringLiteral("Cautare dupa text la inceput"));
     searchEdit_ = new QLineEdit(this);
+    content->addWidget(BatteryStyle::label(QStringLiteral("Tastati cateva litere in casuta de cautare de mai jos"),
+                                           searchEdit_, this));
     searchEdit_->setObjectName(QStringLiteral("searchEdit"));
     setHint(searchEdit_,
             QStringLiteral("Scrieti un fragment de cuvant; sunt afisate inregistrarile care contin acel fragment "));
@@ -73,6 +82,7 @@ DictionaryDialog::DictionaryDialog(QWidget* parent) : QDialog(parent) {
     searchButton_->setAutoDefault(false);
     setHint(searchButton_,
             QStringLiteral("Initiaza cautarea, numai  daca  ati validat sau anulat eventuale modificari"));
+    searchButton_->setAccessibleName(QStringLiteral("Cauta"));
     searchRow->addWidget(beginsWith_);
     searchRow->addWidget(searchEdit_, 1);
     searchRow->addWidget(searchButton_);
@@ -142,8 +152,17 @@ void DictionaryDialog::release() {
 }
 
 void DictionaryDialog::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         prepare();
+        // A dialog opened from another covers it whole: a strip of the one below (its status bar cut in half)
+        // would read as part of this one.
+        if (auto* below = qobject_cast<DictionaryDialog*>(parentWidget()); below && below->isVisible()) {
+            resize(size().expandedTo(below->size()));
+            WindowPlacement::centreOver(this, below);
+        } else if (QWidget* owner = WindowPlacement::ownerWindow(); !parentWidget() && owner && owner != this) {
+            WindowPlacement::centreOver(this, owner); // made once without a parent: over the screen it serves
+        }
+    }
     QDialog::showEvent(event);
 }
 

@@ -33,7 +33,8 @@ QPixmap glyph(DictionaryNavigator::Action action, bool enabled) {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QColor colour = enabled ? QColor(0, 0, 128) : QColor(160, 160, 160);
+    // Disabled: grey that still reads at 4:1 on a light button face.
+    const QColor colour = enabled ? QColor(0, 0, 128) : QColor(112, 112, 112);
     p.setBrush(colour);
     const auto triangle = [&](qreal tipX, qreal baseX) {
         QPainterPath path;
@@ -102,6 +103,7 @@ DictionaryNavigator::DictionaryNavigator(QWidget* parent) : QWidget(parent) {
         const QString hint = QString::fromLatin1(Infos[i].hint);
         b->setToolTip(hint);
         b->setStatusTip(hint);
+        b->setAccessibleName(hint); // a picture only: the name says what it does
         QIcon icon(glyph(action, true));
         icon.addPixmap(glyph(action, false), QIcon::Disabled);
         b->setIcon(icon);

@@ -41,12 +41,14 @@ DictionaryPanel::DictionaryPanel(DictionaryDefinition definition, QWidget* paren
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->horizontalHeader()->setHighlightSections(false);
     grid_->viewport()->installEventFilter(this);
+    grid_->setAccessibleName(data_->definition().column);
     layout->addWidget(grid_, 1);
 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("nameEdit"));
     edit_->setToolTip(QStringLiteral("Casuta de editare"));
     edit_->setStatusTip(QStringLiteral("Casuta de editare"));
+    edit_->setAccessibleName(QStringLiteral("Casuta de editare"));
     layout->addWidget(edit_);
 
     editors_ = new QVBoxLayout;

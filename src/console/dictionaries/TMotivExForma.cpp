@@ -31,8 +31,8 @@ TMotivExForma::TMotivExForma(ReasonSelection& selection, QStringList& coduriActi
     panel_->setPostRule([this] { return postAllowed(); });
 
     auto* side = new QVBoxLayout;
-    side->addWidget(BatteryStyle::caption(QStringLiteral("Motivele selectate (max. 2)"), this));
     reasons_ = new QListWidget(this);
+    side->addWidget(BatteryStyle::label(QStringLiteral("Motivele selectate (max. 2)"), reasons_, this));
     reasons_->setObjectName(QStringLiteral("ListaMotive"));
     const QString listHint = QStringLiteral("Dublu click de mouse deschide fereastra de selectie tipuri activit.");
     reasons_->setToolTip(listHint);

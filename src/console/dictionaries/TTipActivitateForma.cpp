@@ -58,12 +58,13 @@ TTipActivitateForma::TTipActivitateForma(ReasonSelection& selection, QStringList
         sets_[i] = new QWidget(this);
         auto* grid = new QGridLayout(sets_[i]);
         grid->setContentsMargins(0, 0, 0, 0);
-        labels_[i] = BatteryStyle::caption(QString::fromLatin1(labelTexts[i]), sets_[i]);
-        labels_[i]->setObjectName(QStringLiteral("EtiTipActivit%1").arg(i + 1));
-        labels_[i]->setWordWrap(true);
         names_[i] = new QListWidget(sets_[i]);
         names_[i]->setObjectName(QStringLiteral("ListaActivit%1").arg(i + 1));
+        labels_[i] = BatteryStyle::label(QString::fromLatin1(labelTexts[i]), names_[i], sets_[i]);
+        labels_[i]->setObjectName(QStringLiteral("EtiTipActivit%1").arg(i + 1));
+        labels_[i]->setWordWrap(true);
         indexes_[i] = new QListWidget(sets_[i]);
+        BatteryStyle::name(indexes_[i], QStringLiteral("Coduri activitate %1").arg(i + 1));
         indexes_[i]->setObjectName(QStringLiteral("ListaIndex%1").arg(i + 1));
         indexes_[i]->setFixedWidth(44);
         indexes_[i]->setFocusPolicy(Qt::NoFocus);

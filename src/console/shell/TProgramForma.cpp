@@ -73,6 +73,7 @@ TProgramForma::TProgramForma(QWidget* parent) : QWidget(parent) {
 
     editare_ = new RichTextView(this);
     editare_->setObjectName(QStringLiteral("Editare"));
+    editare_->setAccessibleName(QStringLiteral("Pagina de documentatie"));
     editare_->viewport()->installEventFilter(this);
     editare_->hide();
 

@@ -106,6 +106,7 @@ void ResultChart::placeBottomTexts() {
     const QRectF plot = chart()->plotArea();
     if (numbers_.empty() || !labels_ || plot.isEmpty())
         return;
+    placeValueLabels();
     const QFontMetricsF metrics(numbers_.front()->font());
     const qreal height = metrics.height();
     qreal longest = 0;
@@ -126,6 +127,27 @@ void ResultChart::placeBottomTexts() {
     }
     const QRectF title = bottomTitle_->boundingRect();
     bottomTitle_->setPos(plot.center().x() - title.width() / 2, plot.bottom() + 2 * Gap + longest);
+}
+
+// A value is written above its bar only where it clears every value already written: on a dense page neighbours
+// of equal height would otherwise run together ("2727"). Left to right, so the first bar always has its value.
+void ResultChart::placeValueLabels() {
+    const QFontMetricsF metrics(labels_->pointLabelsFont());
+    std::vector<QRectF> written;
+    const QList<QPointF> points = labels_->points();
+    for (int i = 0; i < points.size(); ++i) {
+        bool show = points[i].y() != 0; // a stimulus without a reaction: a bar of 0, no label
+        if (show) {
+            const QPointF at = chart()->mapToPosition(points[i], labels_);
+            const QString text = QString::number(points[i].y());
+            const qreal width = metrics.horizontalAdvance(text) + 2;
+            const QRectF box(at.x() - width / 2, at.y() - metrics.height(), width, metrics.height());
+            show = std::none_of(written.begin(), written.end(), [&box](const QRectF& r) { return r.intersects(box); });
+            if (show)
+                written.push_back(box);
+        }
+        labels_->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, show);
+    }
 }
 
 bool ResultChart::print(const QString& jobTitle) {

@@ -67,6 +67,7 @@ protected:
 private:
     void rebuild();
     void placeBottomTexts();
+    void placeValueLabels();
 
     HistogramData data_;
     int page_ = 0;

@@ -12,6 +12,7 @@
 #include "tables/TableFiles.h"
 #include "ui/Messages.h"
 #include "ui/RichTextView.h"
+#include "ui/WindowPlacement.h"
 #include "window/PanelLegend.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -374,6 +376,8 @@ void TestWindow::showHelp() {
     QUrl url = QUrl::fromLocalFile(path);
     url.setFragment(QStringLiteral("10")); // the topic the programs open
     helpBrowser_->setSource(url);
+    if (!helpWindow_->isVisible())
+        WindowPlacement::placeBeside(helpWindow_, this);
     helpWindow_->show();
     helpWindow_->raise();
 }
@@ -409,11 +413,20 @@ bool TestWindow::storeTrials(const std::vector<TrialFile::Row>& rows) {
 
 void TestWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (profile_.windowMode != TestProfile::WindowMode::FixedSize && !(windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (profile_.windowMode != TestProfile::WindowMode::FixedSize) {
+        // Maximised takes a window manager; without one (a kiosk session, a bare X server) the frameless window
+        // still covers the screen.
+        if (QScreen* s = screen())
+            setGeometry(s->availableGeometry());
+        if (!(windowState() & Qt::WindowMaximized))
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    // A fixed-size window opens in the middle of the screen, clear of the console's menu, unless placed already.
+    if (profile_.windowMode == TestProfile::WindowMode::FixedSize && !testAttribute(Qt::WA_Moved))
+        WindowPlacement::centreOnScreen(this);
     NormLoader::loadAll(dataDir_, coefficients_, profile_.normColumn());
     shown();
     if (!profile_.firstPhaseEntry.isEmpty() && panel_->isOpen())

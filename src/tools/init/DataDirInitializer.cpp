@@ -9,11 +9,11 @@
 #include "domain/ClassScale.h"
 #include "domain/Cnp.h"
 #include "domain/PasswordFile.h"
-#include "rtf/CodePage1250.h"
 #include "domain/PasswordHash.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
 #include "layouts/Layouts.h"
+#include "rtf/CodePage1250.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
@@ -29,7 +29,9 @@
 #include <unistd.h>
 
 // Resources of a static library are registered by hand.
-static void registerDataResources() { Q_INIT_RESOURCE(data); }
+static void registerDataResources() {
+    Q_INIT_RESOURCE(data);
+}
 
 const QString DataDirInitializer::LaboratoryCode = QStringLiteral("L7");
 const QString DataDirInitializer::DemoPsychologistPassword = QStringLiteral("demo");
@@ -348,10 +350,11 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     if (dir.exists() && !o.force) {
         const QStringList tables = existingTables(o.dir);
         if (!tables.isEmpty() || PasswordFile::exists(o.dir)) {
-            r.message = QStringLiteral("%1 already holds tables (%2%3); nothing was changed. Use --force to "
-                                       "replace them.")
-                            .arg(QDir::toNativeSeparators(dir.absolutePath()), tables.mid(0, 3).join(QStringLiteral(", ")),
-                                 tables.size() > 3 ? QStringLiteral(", ...") : QString());
+            r.message =
+                QStringLiteral("%1 already holds tables (%2%3); nothing was changed. Use --force to "
+                               "replace them.")
+                    .arg(QDir::toNativeSeparators(dir.absolutePath()), tables.mid(0, 3).join(QStringLiteral(", ")),
+                         tables.size() > 3 ? QStringLiteral(", ...") : QString());
             return r;
         }
     }
@@ -417,7 +420,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     if (fresh) {
         QDir().rmdir(target);
         if (!QDir().rename(work, target))
-            return fail(QStringLiteral("Cannot move the new data directory into %1.").arg(QDir::toNativeSeparators(target)));
+            return fail(
+                QStringLiteral("Cannot move the new data directory into %1.").arg(QDir::toNativeSeparators(target)));
     }
     const QString path = target;
     r.ok = true;

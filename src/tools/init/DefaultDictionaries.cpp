@@ -3,8 +3,8 @@
 namespace DefaultDictionaries {
 
 QStringList reasons() {
-    return {"ANGAJARE",          "CONTROL PERIODIC",   "OBTINERE PERMIS",    "REDOBANDIRE PERMIS",
-            "SCHIMBARE FUNCTIE", "LA CEREREA FIRMEI",  "DUPA ACCIDENT",      "TRANSPORT PERICULOS"};
+    return {"ANGAJARE",          "CONTROL PERIODIC",  "OBTINERE PERMIS", "REDOBANDIRE PERMIS",
+            "SCHIMBARE FUNCTIE", "LA CEREREA FIRMEI", "DUPA ACCIDENT",   "TRANSPORT PERICULOS"};
 }
 
 QStringList activityTypes() {
@@ -26,10 +26,13 @@ QStringList activityTypes() {
 }
 
 QStringList workplaces() {
-    return {"PERSOANA FIZICA", "SC TRANSCOM SRL", "SC AUTOTRANS SA", "REGIA AUTONOMA DE TRANSPORT", "SC TAXI EXPRES SRL"};
+    return {"PERSOANA FIZICA", "SC TRANSCOM SRL", "SC AUTOTRANS SA", "REGIA AUTONOMA DE TRANSPORT",
+            "SC TAXI EXPRES SRL"};
 }
 
-QStringList selectionReasons() { return {"ANGAJARE", "CONTROL PERIODIC", "REEXAMINARE", "SOLICITARE PROPRIE"}; }
+QStringList selectionReasons() {
+    return {"ANGAJARE", "CONTROL PERIODIC", "REEXAMINARE", "SOLICITARE PROPRIE"};
+}
 
 QStringList functions() {
     return {"SOFER", "CONDUCATOR AUTO", "TAXIMETRIST", "MECANIC AUTO", "INSTRUCTOR AUTO", "ELEV SCOALA DE SOFERI"};

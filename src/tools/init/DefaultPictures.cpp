@@ -1,11 +1,13 @@
 #include "DefaultPictures.h"
 
+#include "DataFiles.h"
+
 #include <QDir>
 #include <QImage>
-#include <QRadialGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <QRadialGradient>
 
 namespace DefaultPictures {
 
@@ -34,8 +36,8 @@ void drawRoad(QPainter& p, int w, int h, Scene scene) {
     const double edge = (1 - scene.roadWidth) / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(scene.asphalt);
-    p.drawPolygon(QPolygonF({vanish + QPointF(-8, 0), vanish + QPointF(8, 0), QPointF(w * (1 - edge), h),
-                             QPointF(w * edge, h)}));
+    p.drawPolygon(
+        QPolygonF({vanish + QPointF(-8, 0), vanish + QPointF(8, 0), QPointF(w * (1 - edge), h), QPointF(w * edge, h)}));
     p.setPen(QPen(scene.edges, scene.lineWidth));
     p.drawLine(vanish + QPointF(-6, 0), QPointF(w * (edge + 0.04), h));
     p.drawLine(vanish + QPointF(6, 0), QPointF(w * (1 - edge - 0.04), h));
@@ -45,8 +47,8 @@ void drawRoad(QPainter& p, int w, int h, Scene scene) {
         const double t2 = t + scene.dashStep / 2;
         const double y1 = horizon + (h - horizon) * t * t, y2 = horizon + (h - horizon) * t2 * t2;
         const double a = 1 + scene.dashWidth * t, b = 1 + scene.dashWidth * t2;
-        p.drawPolygon(QPolygonF({QPointF(vanish.x() - a, y1), QPointF(vanish.x() + a, y1),
-                                 QPointF(vanish.x() + b, y2), QPointF(vanish.x() - b, y2)}));
+        p.drawPolygon(QPolygonF({QPointF(vanish.x() - a, y1), QPointF(vanish.x() + a, y1), QPointF(vanish.x() + b, y2),
+                                 QPointF(vanish.x() - b, y2)}));
     }
 }
 
@@ -74,7 +76,7 @@ bool writeTitlePicture(const QString& path) {
     dusk.dashStep = 0.12;
     drawRoad(p, w, h, dusk);
     p.end();
-    return image.save(path, "PNG");
+    return DataFiles::savePicture(image, path, "PNG");
 }
 
 namespace {
@@ -133,11 +135,11 @@ QImage dayRoad(int w, int h) {
 
 bool writeTrPictures(const QString& dir) {
     const QDir d(dir);
-    return dayRoad(780, 440).save(d.filePath(QStringLiteral("Tr_sosea.bmp")), "BMP") &&
-           lamp(false).save(d.filePath(QStringLiteral("Tr_stins_st.bmp")), "BMP") &&
-           lamp(false).save(d.filePath(QStringLiteral("Tr_stins_dr.bmp")), "BMP") &&
-           lamp(true).save(d.filePath(QStringLiteral("Tr_aprins_st.bmp")), "BMP") &&
-           lamp(true).save(d.filePath(QStringLiteral("Tr_aprins_dr.bmp")), "BMP");
+    return DataFiles::savePicture(dayRoad(780, 440), d.filePath(QStringLiteral("Tr_sosea.bmp")), "BMP") &&
+           DataFiles::savePicture(lamp(false), d.filePath(QStringLiteral("Tr_stins_st.bmp")), "BMP") &&
+           DataFiles::savePicture(lamp(false), d.filePath(QStringLiteral("Tr_stins_dr.bmp")), "BMP") &&
+           DataFiles::savePicture(lamp(true), d.filePath(QStringLiteral("Tr_aprins_st.bmp")), "BMP") &&
+           DataFiles::savePicture(lamp(true), d.filePath(QStringLiteral("Tr_aprins_dr.bmp")), "BMP");
 }
 
 } // namespace DefaultPictures

@@ -1,5 +1,7 @@
 #include "KestrelData.h"
 
+#include "DataFiles.h"
+
 #include "DefaultPictures.h"
 #include "tables/Table.h"
 
@@ -208,26 +210,22 @@ devine 4, cu cel mult 1 și 1, clasa 5.</li>
 </body></html>
 )";
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 bool writePictures(const QString& dir) {
     const QDir d(dir);
     // The test asks for "Car4.bmp" and "car4.bmp"; pictures are looked up ignoring case, so one file serves both.
-    return DefaultPictures::dayRoad(800, 500).save(d.filePath(QStringLiteral("Rne_sosea.bmp")), "BMP") &&
-           mirror().save(d.filePath(QStringLiteral("Oglinda.bmp")), "BMP") &&
-           trafficLight(true).save(d.filePath(QStringLiteral("Semafaprins.bmp")), "BMP") &&
-           trafficLight(false).save(d.filePath(QStringLiteral("Semafstins.bmp")), "BMP") &&
-           car().save(d.filePath(QStringLiteral("Car4.bmp")), "BMP");
+    return DataFiles::savePicture(DefaultPictures::dayRoad(800, 500), d.filePath(QStringLiteral("Rne_sosea.bmp")),
+                                  "BMP") &&
+           DataFiles::savePicture(mirror(), d.filePath(QStringLiteral("Oglinda.bmp")), "BMP") &&
+           DataFiles::savePicture(trafficLight(true), d.filePath(QStringLiteral("Semafaprins.bmp")), "BMP") &&
+           DataFiles::savePicture(trafficLight(false), d.filePath(QStringLiteral("Semafstins.bmp")), "BMP") &&
+           DataFiles::savePicture(car(), d.filePath(QStringLiteral("Car4.bmp")), "BMP");
 }
 
 bool writeTexts(const QString& dir) {
-    return writeFile(QDir(dir).filePath(QStringLiteral("Kestrel.rtf")), instructionsRtf()) &&
-           writeFile(QDir(dir).filePath(QStringLiteral("KestrelHelp.html")), QByteArray(Help));
+    return DataFiles::saveText(QDir(dir).filePath(QStringLiteral("Kestrel.rtf")), instructionsRtf()) &&
+           DataFiles::saveText(QDir(dir).filePath(QStringLiteral("KestrelHelp.html")), QByteArray(Help));
 }
 
 void fillDemoDetail(Table& d, const QMap<QString, double>& values, QRandomGenerator& rng) {

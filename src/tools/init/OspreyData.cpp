@@ -1,5 +1,7 @@
 #include "OspreyData.h"
 
+#include "DataFiles.h"
+
 #include "DefaultPictures.h"
 #include "core/Rmc1Stimulus.h"
 #include "rtf/RtfWriter.h"
@@ -74,11 +76,6 @@ rândul din Osprey.dbf), iar <b>AFISARE</b> arată tabelele STIMULI, VIGILENTA �
 </body></html>
 )";
 
-bool writeText(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 bool writeFiles(const QString& dir) {
@@ -86,9 +83,10 @@ bool writeFiles(const QString& dir) {
     QTextDocument instructions;
     instructions.setDefaultFont(QFont(QStringLiteral("Times New Roman"), 12));
     instructions.setHtml(QString::fromUtf8(Instructions));
-    return DefaultPictures::dayRoad(1024, 640).save(d.filePath(QStringLiteral("Osprey_sosea.bmp")), "BMP") &&
+    return DataFiles::savePicture(DefaultPictures::dayRoad(1024, 640), d.filePath(QStringLiteral("Osprey_sosea.bmp")),
+                                  "BMP") &&
            RtfWriter().writeFile(&instructions, d.filePath(QStringLiteral("Osprey.rtf"))) &&
-           writeText(d.filePath(QStringLiteral("RCM1Help.html")), QByteArray(Help));
+           DataFiles::saveText(d.filePath(QStringLiteral("RCM1Help.html")), QByteArray(Help));
 }
 
 Rmc1Results demoResults(QRandomGenerator& rng) {

@@ -1,3 +1,4 @@
+#include "chart/ChartAxisTitle.h"
 #include "chart/ResultChart.h"
 #include "clock/ManualTestClock.h"
 #include "domain/Clock.h"
@@ -197,6 +198,19 @@ private slots:
         QCOMPARE(view->typology()->chart()->series().size(), 3);
         QVERIFY(
             view->typology()->chart()->title().contains(QStringLiteral("anticipativ: %1;").arg(r.typologyPercents[0])));
+        // The left axis titles are drawn whole beside the plots, not cut short by the axes.
+        const struct {
+            QChartView* chart;
+            QString title;
+        } axisTitles[] = {{view->intervals(), "FRECV.  RELATIVA A REACTIILOR CORECTE (%)"},
+                          {view->typology(), "PROC.  ANTICIPATIV,NORMAL,INTARZIAT"}};
+        for (const auto& [chart, title] : axisTitles) {
+            auto* drawn = chart->chart()->findChild<ChartAxisTitle*>();
+            QVERIFY(drawn);
+            QCOMPARE(drawn->text(), title);
+            QVERIFY(!drawn->lines().isEmpty());
+            QCOMPARE(chart->chart()->axes(Qt::Vertical).value(0)->titleText(), QString());
+        }
 
         // Its print button prints the two charts, one job each.
         QTemporaryDir out;

@@ -39,6 +39,8 @@ class TestReasons : public QObject {
                     t->reject();
             });
             QVERIFY(t->isVisible());
+            // It covers the reasons dialog whole: no strip of the one below shows as if it were part of it.
+            QVERIFY(t->frameGeometry().contains(dialog_->frameGeometry()));
             QCOMPARE(t->motivCurent(), reason + 1);
             for (const QString& a : activities)
                 doubleClickRow(t->panel(), rowOf(t->panel(), a));
@@ -103,6 +105,15 @@ private slots:
         // The activity types dialog rebuilt the code table on its way out.
         QCOMPARE(codes_, tableColumn("Activitati.db", 0));
         QCOMPARE(codes_.size(), 15);
+    }
+
+    // The reasons dialog made taller than the activity types dialog's own height: the one opened over it grows to
+    // cover it, status bar included (chooseActivities checks).
+    void activityTypesCoverATallerReasonsDialog() {
+        dialog_->resize(780, 595);
+        chooseReason("ANGAJARE");
+        chooseActivities(0, {"CATEGORIA A"});
+        QCOMPARE(dialog_->nrMotiveCuActivitati(), 1);
     }
 
     void givingUpClearsTheBatterysChoice_data() {

@@ -7,8 +7,6 @@
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QTimer>
 
 #include <cmath>
 #include <span>
@@ -90,17 +88,6 @@ OspreyWindow::OspreyWindow(std::unique_ptr<PanelPort> panel, Options options, QW
     addResultView(resultView_);
     disableEntries({Exercise, Fond, Display});
     connect(&clock(), &TestClock::tick, this, &OspreyWindow::onTick);
-}
-
-void OspreyWindow::showEvent(QShowEvent* event) {
-    TestWindow::showEvent(event);
-    // Maximised; where no window manager carries that out (a bare X server), the window takes the screen itself
-    // once a manager would have had its time. It has no frame, so the whole screen is its own.
-    QTimer::singleShot(250, this, [this] {
-        const QScreen* s = screen();
-        if (s && isVisible() && geometry() != s->availableGeometry())
-            setGeometry(s->availableGeometry());
-    });
 }
 
 void OspreyWindow::entryChosen(const QString& id) {

@@ -35,7 +35,6 @@ public:
 protected:
     void entryChosen(const QString& id) override;
     bool keyPressed(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void startStatic();

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -60,11 +59,6 @@ KestrelWindow::KestrelWindow(std::unique_ptr<PanelPort> panel, Options options, 
 }
 
 void KestrelWindow::shown() {
-    // Maximised takes a window manager; without one the window still covers the screen.
-    if (QScreen* s = screen()) {
-        setGeometry(s->availableGeometry());
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
     // The panel's rows are read with 1 on the data port.
     panel().write(PanelPort::DataPort, PanelProtocol::Row1);
 }

@@ -1,5 +1,6 @@
 #include "TrIntervalView.h"
 
+#include "chart/ChartAxisTitle.h"
 #include "chart/ChartPrinting.h"
 #include "chart/ChartTitle.h"
 #include "core/TrLogic.h"
@@ -25,6 +26,7 @@ QChartView* makeView(QWidget* parent, const char* name) {
     view->chart()->legend()->hide();
     QFont f(QStringLiteral("Arial"), 8, QFont::Bold);
     view->chart()->setTitleFont(f);
+    new ChartAxisTitle(view->chart());
     return view;
 }
 
@@ -48,8 +50,8 @@ void setAxes(QChart* chart, const QString& bottom, const QString& left, double x
     x->setRange(xMin, xMax);
     x->setLabelFormat(QStringLiteral("%d"));
     auto* y = new QValueAxis;
-    y->setTitleFont(titleFont);
-    y->setTitleText(left);
+    // Two charts share the window's height, too little for the axis to show these titles whole.
+    chart->findChild<ChartAxisTitle*>()->setText(left);
     y->setRange(0, 100);
     y->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(x, Qt::AlignBottom);
