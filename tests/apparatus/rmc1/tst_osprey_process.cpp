@@ -1,4 +1,4 @@
-#include "battery/ExaminationWriter.h"
+#include "../ConsoleHandOff.h"
 #include "core/Rmc1Stimulus.h"
 #include "domain/TestColumns.h"
 #include "layouts/Layouts.h"
@@ -32,16 +32,9 @@ class TestOspreyProcess : public QObject {
 private slots:
     void wholeTestThroughTheProgram() {
         TestDataDir dir(TestDataDir::Content::Demo);
-        ExamenCurent exam;
-        exam.NumePrenume = "IONESCU MARIA";
-        exam.CNP = "2820304123456";
-        exam.NrRegistru = 901;
-        exam.Studii = "superioare";
-        exam.Functie = "SOFER";
-        exam.IndexMotiv1 = 1;
-        exam.ModTestare = 1;
+        ExamenCurent exam = ConsoleHandOff::subject(901);
         const QDate today = QDate::currentDate();
-        QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
+        QVERIFY(ConsoleHandOff::handOff(dir.path(), exam, today));
 
         // The psychologist leaves the dynamic adaptation with Esc and lets the exercise run without a press (13
         // omissions, 71.6 s). In FOND the subject answers every stimulus right: at speeds 1 and 2 on its second
@@ -86,10 +79,7 @@ private slots:
         QCOMPARE(read("C1.db", Layouts::ClassKey, column).toInt(), 5); // no fault after a vigilance
         QVERIFY(read("B6.db", Layouts::ClassKey, column).toInt() >= 1);
 
-        ReasonSelection reasons;
-        reasons.reasons = QStringList{"ANGAJARE"};
-        reasons.activityCodes[0] = QStringList{"1"};
-        QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
+        QVERIFY(ConsoleHandOff::writeArchive(dir.path(), exam));
         QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "RCM1").toString(), QStringLiteral("D"));
         QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "TR").toString(), QStringLiteral("N"));
     }

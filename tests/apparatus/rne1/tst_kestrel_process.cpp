@@ -1,4 +1,4 @@
-#include "battery/ExaminationWriter.h"
+#include "../ConsoleHandOff.h"
 #include "domain/TestColumns.h"
 #include "layouts/Layouts.h"
 #include "support/ApparatusTesting.h"
@@ -18,16 +18,9 @@ private slots:
     // every car omitted, whatever the foreperiods drawn.
     void mainButtonHeldThroughTheWholeProgram() {
         TestDataDir dir(TestDataDir::Content::Demo);
-        ExamenCurent exam;
-        exam.NumePrenume = "IONESCU MARIA";
-        exam.CNP = "2820304123456";
-        exam.NrRegistru = 900;
-        exam.Studii = "superioare";
-        exam.Functie = "SOFER";
-        exam.IndexMotiv1 = 1;
-        exam.ModTestare = 1;
+        ExamenCurent exam = ConsoleHandOff::subject(900);
         const QDate today = QDate::currentDate();
-        QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
+        QVERIFY(ConsoleHandOff::handOff(dir.path(), exam, today));
 
         // The adaptation's 16 trials last at most 45 s and FOND's 200 at most 560 s of simulated time; each ends
         // with a message that waits for Enter.
@@ -69,10 +62,7 @@ private slots:
         for (const char* code : {"B1", "B5", "C1", "C3", "C5", "C6", "A3"})
             QVERIFY(read(QString("%1.db").arg(code), Layouts::ClassKey, column).toInt() >= 1);
 
-        ReasonSelection reasons;
-        reasons.reasons = QStringList{"ANGAJARE"};
-        reasons.activityCodes[0] = QStringList{"1"};
-        QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
+        QVERIFY(ConsoleHandOff::writeArchive(dir.path(), exam));
         QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, 9).toString(), QStringLiteral("D"));
         QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, 6).toString(), QStringLiteral("N"));
     }

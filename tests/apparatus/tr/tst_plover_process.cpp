@@ -1,4 +1,4 @@
-#include "battery/ExaminationWriter.h"
+#include "../ConsoleHandOff.h"
 #include "domain/TestColumns.h"
 #include "layouts/Layouts.h"
 #include "support/ApparatusTesting.h"
@@ -17,16 +17,9 @@ class TestPloverProcess : public QObject {
 private slots:
     void fondThroughTheWholeProgram() {
         TestDataDir dir(TestDataDir::Content::Demo);
-        ExamenCurent exam;
-        exam.NumePrenume = "IONESCU MARIA";
-        exam.CNP = "2820304123456";
-        exam.NrRegistru = 900;
-        exam.Studii = "superioare";
-        exam.Functie = "SOFER";
-        exam.IndexMotiv1 = 1;
-        exam.ModTestare = 1;
+        ExamenCurent exam = ConsoleHandOff::subject(900);
         const QDate today = QDate::currentDate();
-        QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
+        QVERIFY(ConsoleHandOff::handOff(dir.path(), exam, today));
 
         // The psychologist's choices, then the button held from FOND's first status read: every light is answered
         // on the tick after it comes on. "Ati terminat proba" comes after 50 random foreperiods (two and a half
@@ -57,10 +50,7 @@ private slots:
         QCOMPARE(read("CoefB5.db", Layouts::ClassKey, column).toDouble(), 0.0); // no good trial: all anticipated
         QVERIFY(QFile::exists(TrialFile::path(dir.path(), exam.CNP, today, "Plover")));
 
-        ReasonSelection reasons;
-        reasons.reasons = QStringList{"ANGAJARE"};
-        reasons.activityCodes[0] = QStringList{"1"};
-        QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
+        QVERIFY(ConsoleHandOff::writeArchive(dir.path(), exam));
         QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "TR").toString(), QStringLiteral("D"));
         QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "RCM1").toString(), QStringLiteral("N"));
     }
