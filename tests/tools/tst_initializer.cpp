@@ -11,6 +11,8 @@
 #include "tables/Table.h"
 #include "tables/TableSession.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -87,7 +89,11 @@ private slots:
                 previous = et.asFloat(TestColumns::normColumn(TestColumns::Rne1));
             }
         }
-        QCOMPARE(PasswordFile::read(dir.path()).value_or("?"), QByteArray("test"));
+        // The access password is kept as a hash: reading the directory does not give it away.
+        const QByteArray line = PasswordFile::firstLine(dir.path()).value_or("?");
+        QVERIFY(PasswordHash::isHash(QString::fromLatin1(line)));
+        QVERIFY(PasswordFile::matches(line, "test"));
+        QVERIFY(!PasswordFile::matches(line, "TEST"));
     }
 
     void demoArchiveReadsBack() {
@@ -156,7 +162,21 @@ private slots:
         QVERIFY2(out.contains("already holds tables") && out.contains("--force"), qPrintable(out));
         lab.open();
         QCOMPARE(lab.asString(0), QStringLiteral("MINE"));
-        QCOMPARE(PasswordFile::read(target).value_or("?"), QByteArray("secret"));
+        QVERIFY(PasswordFile::matches(PasswordFile::firstLine(target).value_or("?"), "secret"));
+        lab.close();
+
+        // Only a missing password file is written, and no table changes with it.
+        out = run({target, "--password-file-only", "--password", "other"}, &rc);
+        QCOMPARE(rc, 1);
+        QVERIFY(PasswordFile::matches(PasswordFile::firstLine(target).value_or("?"), "secret"));
+        QVERIFY(QFile::remove(PasswordFile::path(target)));
+        const QDateTime tableTime = QFileInfo(dir.filePath("lab/CodLaborator.db")).lastModified();
+        out = run({target, "--password-file-only", "--password", "other"}, &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY(PasswordFile::matches(PasswordFile::firstLine(target).value_or("?"), "other"));
+        QCOMPARE(QFileInfo(dir.filePath("lab/CodLaborator.db")).lastModified(), tableTime);
+        lab.open();
+        QCOMPARE(lab.asString(0), QStringLiteral("MINE"));
         lab.close();
 
         out = run({target, "--force"}, &rc);

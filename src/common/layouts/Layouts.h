@@ -55,6 +55,19 @@ TableLayout listaRap();
 // positions 29 to 43 take the names of the manually entered tests.
 QStringList testEfDisplayNames();
 
+// A table that holds rows of examinations: which fields name the person and date a row. nameField is empty where
+// the table keeps no name; a personality table is keyed by name and date without a code (cnpField empty).
+struct ExaminationTable {
+    QString fileName;
+    QString cnpField;
+    QString dateField;
+    QString nameField;
+};
+// Every table holding a person's examination rows, the archive first, with the fields it is read by; the tables of
+// the manually entered tests are named at run time by DenumireManual.db. Hand-off tables are listed apart.
+std::vector<ExaminationTable> examinationTables();
+QStringList handOffTables();
+
 // Every table an installation holds before any program runs: archive, dictionaries, norms, classes,
 // coefficients, details and the report copy. Hand-off tables are made by the programs that hand over.
 std::vector<TableLayout> installationTables();

@@ -9,7 +9,6 @@
 #include "domain/ClassScale.h"
 #include "domain/Cnp.h"
 #include "domain/PasswordFile.h"
-#include "rtf/CodePage1250.h"
 #include "domain/PasswordHash.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
@@ -345,6 +344,36 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return r;
     }
     QDir dir(o.dir);
+    const auto choosePassword = [&o, &r] {
+        QString password = o.password;
+        if (password.isEmpty()) {
+            static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+            for (int i = 0; i < 10; ++i)
+                password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+            r.generatedPassword = password;
+        }
+        return password;
+    };
+    if (o.passwordOnly) {
+        if (!dir.exists()) {
+            r.message = QStringLiteral("%1 does not exist.").arg(QDir::toNativeSeparators(o.dir));
+            return r;
+        }
+        if (PasswordFile::exists(o.dir)) {
+            r.message = QStringLiteral("%1 already holds %2; nothing was changed.")
+                            .arg(QDir::toNativeSeparators(dir.absolutePath()), PasswordFile::FileName);
+            return r;
+        }
+        if (!PasswordFile::writeHash(o.dir, choosePassword())) {
+            r.generatedPassword.clear();
+            r.message = QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName);
+            return r;
+        }
+        QFile::setPermissions(PasswordFile::path(o.dir), OwnerAndGroupFile);
+        r.ok = true;
+        r.message = QStringLiteral("Wrote %1 in %2.").arg(PasswordFile::FileName, QDir::toNativeSeparators(dir.absolutePath()));
+        return r;
+    }
     if (dir.exists() && !o.force) {
         const QStringList tables = existingTables(o.dir);
         if (!tables.isEmpty() || PasswordFile::exists(o.dir)) {
@@ -373,13 +402,7 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return r;
     };
 
-    QString password = o.password;
-    if (password.isEmpty()) {
-        static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-        for (int i = 0; i < 10; ++i)
-            password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
-        r.generatedPassword = password;
-    }
+    const QString password = choosePassword();
 
     TableSession::addPassword(Layouts::TablePassword);
     // A failed run is thrown away and redone, so the many small writes need not each wait for the disk; the whole
@@ -410,7 +433,7 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the pictures and texts of the RNE1 test."));
     if (!OspreyData::writeFiles(work))
         return fail(QStringLiteral("Cannot write the data files of the RMC1 test."));
-    if (!PasswordFile::write(work, CodePage1250::encode(password)))
+    if (!PasswordFile::writeHash(work, password))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);
     ::sync();
