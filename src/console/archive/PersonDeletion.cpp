@@ -55,14 +55,14 @@ QString placeholders(int first, int count) {
     QStringList p;
     for (int i = 0; i < count; ++i)
         p << QStringLiteral("?%1").arg(first + i);
-    return p.isEmpty() ? QStringLiteral("NULL") : p.join(QLatin1Char(','));
+    return p.join(QLatin1Char(','));
 }
 
 void runDelete(const OpenFile& f, const QString& where, const QVariantList& params) {
     Statement s(f.db->handle(),
                 QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableFiles::quote(f.contents.tableName), where),
                 f.fileName);
-    for (int i = 0; i < params.size(); ++i)
+    for (int i = 0; i < params.size() && i < s.parameterCount(); ++i)
         s.bind(i + 1, params[i]);
     s.step();
 }
@@ -111,19 +111,22 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
             if (!f)
                 continue;
             const QString date = QStringLiteral("CAST(%1 AS INTEGER)").arg(column(*f, t.dateField));
-            if (t.cnpField.isEmpty()) {
+            if (t.cnpField.isEmpty() && !ownDays.isEmpty()) {
                 // Keyed by name and date: this name's own examinations.
                 runDelete(*f,
                           QStringLiteral("%1 = ?1 AND %2 IN (%3)")
                               .arg(column(*f, t.nameField), date, placeholders(2, int(ownDays.size()))),
                           QVariantList{name} + ownDays);
-            } else {
+            } else if (!t.cnpField.isEmpty()) {
                 // Every row of the code, except those of a date the archive keeps under another name: there only
                 // rows that carry this name go.
-                QString where = QStringLiteral("%1 = ?1 AND (%2 NOT IN (%3)")
-                                    .arg(column(*f, t.cnpField), date, placeholders(3, int(keptDays.size())));
-                where += t.nameField.isEmpty() ? QStringLiteral(")")
-                                               : QStringLiteral(" OR %1 = ?2)").arg(column(*f, t.nameField));
+                const QString ownDate =
+                    keptDays.isEmpty()
+                        ? QStringLiteral("1")
+                        : QStringLiteral("%1 NOT IN (%2)").arg(date, placeholders(3, int(keptDays.size())));
+                const QString byName =
+                    t.nameField.isEmpty() ? QString() : QStringLiteral(" OR %1 = ?2").arg(column(*f, t.nameField));
+                const QString where = QStringLiteral("%1 = ?1 AND (%2%3)").arg(column(*f, t.cnpField), ownDate, byName);
                 runDelete(*f, where, QVariantList{cnp, name} + keptDays);
             }
             others.push_back(std::move(f));
