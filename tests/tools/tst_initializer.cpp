@@ -20,7 +20,6 @@
 class TestInitializer : public QObject {
     Q_OBJECT
 
-
     static QString run(const QStringList& args, int* exitCode) {
         QProcess p;
         p.start(QStringLiteral(VARDEN_BIN_DIR "/varden-init"), args);
@@ -110,6 +109,28 @@ private slots:
         exams.open();
         QVERIFY(exams.recordCount() >= 10);
         QCOMPARE(exams.asString("TR"), QStringLiteral("D"));
+
+        // What the archive screen shows: one name under two codes, a stress flag, two manual tests whose flags each
+        // have their results row.
+        Query codes(dir.path(), "SELECT COUNT(DISTINCT CNP) FROM PilotSoferi WHERE NumePrenume = 'POPESCU ION'");
+        codes.open();
+        QCOMPARE(codes.asInteger(0), 2);
+        Query stres(dir.path(), "SELECT COUNT(*) FROM TestEfSoferi WHERE STRES = 'D'");
+        stres.open();
+        QCOMPARE(stres.asInteger(0), 1);
+        Table names(dir.path(), "DenumireManual.db");
+        names.open();
+        for (int k = 1; k <= 2; ++k) {
+            Table results(dir.path(), names.asString(k - 1) + ".dbf");
+            results.open();
+            Query flagged(dir.path(),
+                          QStringLiteral("SELECT CNP, Data_examinarii FROM TestEfSoferi WHERE Man%1 = 'D'").arg(k));
+            flagged.open();
+            QVERIFY(flagged.recordCount() > 0);
+            QCOMPARE(results.recordCount(), flagged.recordCount());
+            for (flagged.first(); !flagged.eof(); flagged.next())
+                QVERIFY(results.locate(Layouts::ClassKey, {flagged.asString(0), flagged.asDate(1)}));
+        }
 
         // Each stored class is the class of the stored coefficient against the norms.
         const ApparatusTestDef& tr = TestSlots::byProgram("Plover");

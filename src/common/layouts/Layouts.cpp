@@ -195,6 +195,13 @@ TableLayout merlinDetail() {
             false};
 }
 
+TableLayout manualTest(const QString& testName, const FieldList& values) {
+    FieldList f{textField("CNP", 13), textField("NumePrenume", 60), dateField("DataNasterii"), textField("Sex", 1),
+                dateField("Data_ex")};
+    f.insert(f.end(), values.begin(), values.end());
+    return {testName + QStringLiteral(".dbf"), f, false};
+}
+
 QString reportFileName(const QString& laboratoryCode, int month) {
     return QStringLiteral("Raport%1%2.db").arg(laboratoryCode).arg(month);
 }

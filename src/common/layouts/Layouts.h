@@ -44,6 +44,8 @@ TableLayout ploverDetail();
 TableLayout kestrelDetail();
 TableLayout ospreyDetail();
 TableLayout merlinDetail();
+// Results of a manually entered apparatus test, "<name>.dbf": the subject, then the test's own values.
+TableLayout manualTest(const QString& testName, const FieldList& values);
 // Activity report.
 QString reportFileName(const QString& laboratoryCode, int month);
 TableLayout reportTable(const QString& laboratoryCode, int month);

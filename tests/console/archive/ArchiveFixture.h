@@ -117,12 +117,9 @@ public:
         t.post();
     }
 
-    // A manually entered test's table: four leading fields, then the results.
     void createManualTable(const QString& test, const FieldList& results) {
-        FieldList f{textField("NUMEPRENUM", 60), textField("CNP", 13), intField("VARSTA"), dateField("Data_ex"),
-                    intField("NRREGISTRU")};
-        f.insert(f.end(), results.begin(), results.end());
-        TableFiles::create(dir.path(), test + ".dbf", f);
+        const TableLayout t = Layouts::manualTest(test, results);
+        TableFiles::create(dir.path(), t.fileName, t.fields);
     }
     void addManualRow(const QString& test, const QString& cnp, const QDate& date, const QVariantList& results) {
         Table t(dir.path(), test + ".dbf");

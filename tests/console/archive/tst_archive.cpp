@@ -215,9 +215,7 @@ private slots:
         f_->addExam("1850312123456", "POPESCU ION", d1, {"Man1"});
         f_->setManualNames({"PROBA"});
         if (table == "short") {
-            TableFiles::create(f_->dir.path(), "PROBA.dbf",
-                               {textField("NUMEPRENUM", 60), textField("CNP", 13), intField("VARSTA"),
-                                dateField("Data_ex"), intField("NRREGISTRU")});
+            f_->createManualTable("PROBA", {});
         } else if (table == "text") {
             f_->createManualTable("PROBA", {textField("OBS", 20)});
         } else if (table == "values") {
