@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 const QString PasswordPrompt = QStringLiteral("Introduceti  parola");
@@ -30,7 +31,15 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
     setModal(false);
     setMinimumWidth(460);
-    auto* layout = new QGridLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    // The caption is the prompt; shown inside too, where no window manager draws it.
+    auto* prompt = new QLabel(this);
+    prompt->setObjectName(QStringLiteral("Prompt"));
+    prompt->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    connect(this, &QWidget::windowTitleChanged, prompt, &QLabel::setText);
+    outer->addWidget(prompt);
+    auto* layout = new QGridLayout;
+    outer->addLayout(layout);
     atentie_ = redLabel(QStringLiteral("ATENTIE"), QStringLiteral("Atentie"), this);
     atentie_->setAlignment(Qt::AlignCenter);
     warning_ =
@@ -38,6 +47,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
                  QStringLiteral("Label2"), this);
     layout->addWidget(atentie_, 0, 0, 1, 2);
     layout->addWidget(warning_, 1, 0, 1, 2);
+    warning_->setMinimumHeight(2 * warning_->fontMetrics().lineSpacing() + 4);
     parola_ = new QLineEdit(this);
     parola_->setObjectName(QStringLiteral("Parola"));
     parola_->setEchoMode(QLineEdit::Password);

@@ -4,6 +4,7 @@
 #include "ui/Messages.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +21,12 @@ PasswordDlg::PasswordDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PasswordDlg"));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
+    // The caption is the prompt; shown inside too, where no window manager draws it.
+    auto* prompt = new QLabel(this);
+    prompt->setObjectName(QStringLiteral("Prompt"));
+    prompt->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    connect(this, &QWidget::windowTitleChanged, prompt, &QLabel::setText);
+    layout->addWidget(prompt);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("VecheaParola"));
     box_->setEchoMode(QLineEdit::Password);

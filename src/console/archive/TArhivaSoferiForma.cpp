@@ -72,22 +72,24 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
     return l;
 }
 
-// Hides a panel when it is pressed.
-class HideOnPress : public QObject {
+// Runs an action on one kind of event of a widget, letting the widget handle it too.
+class OnEvent : public QObject {
 public:
-    HideOnPress(QWidget* watched, std::function<void()> onPress) : QObject(watched), onPress_(std::move(onPress)) {}
+    OnEvent(QWidget* watched, QEvent::Type type, std::function<void()> action)
+        : QObject(watched), type_(type), action_(std::move(action)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress)
-            onPress_();
+        if (e->type() == type_)
+            action_();
         return false;
     }
 
 private:
-    std::function<void()> onPress_;
+    QEvent::Type type_;
+    std::function<void()> action_;
 };
 
 void hideOnPress(QWidget* w, std::function<void()> onPress) {
-    w->installEventFilter(new HideOnPress(w, onPress));
+    w->installEventFilter(new OnEvent(w, QEvent::MouseButtonPress, std::move(onPress)));
 }
 
 } // namespace
@@ -101,6 +103,9 @@ TArhivaSoferiForma::TArhivaSoferiForma(QWidget* parent) : QWidget(parent) {
     setAction(QStringLiteral("ButonStergeFisa"), [this] { deleteRecord(); });
     setAction(QStringLiteral("ButonVizualizareTeste"), [this] { showTestPanel(); });
     setAction(QStringLiteral("ButonAlteDate"), [this] {
+        // Over the personal data, below the group's title.
+        const QRect area = datePersonale_->contentsRect();
+        panelAlteDate_->setGeometry(area.adjusted(8, 20, -8, -8));
         panelAlteDate_->show();
         panelAlteDate_->raise();
     });
@@ -279,6 +284,8 @@ void TArhivaSoferiForma::build() {
 
     card_ = new RichTextView(this);
     card_->setObjectName(QStringLiteral("Buletinas"));
+    // Field names are padded to one width: the values line up only in a fixed-pitch font.
+    card_->document()->setDefaultFont(QFont(QStringLiteral("Liberation Mono"), 10));
     hideOnPress(card_->viewport(), [this] {
         card_->hide();
         printList_->hide();
@@ -292,6 +299,7 @@ void TArhivaSoferiForma::build() {
     connect(saveList_, &QPushButton::clicked, this, &TArhivaSoferiForma::saveCard);
 
     connect(names_, &QListWidget::itemClicked, this, [this] { reset(true); });
+    names_->installEventFilter(new OnEvent(names_, QEvent::KeyPress, [this] { reset(true); }));
     connect(names_, &QListWidget::itemDoubleClicked, this, &TArhivaSoferiForma::chooseName);
     connect(search_, &QLineEdit::returnPressed, this, [this] { NameList::quickSearch(names_, search_->text()); });
     connect(duplicatCnp_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { chooseCnp(r); });
@@ -589,7 +597,7 @@ void TArhivaSoferiForma::showTestPanel() {
         return;
     }
     const QRect area = examinari_->geometry();
-    panelDetalii_->setGeometry(area.x(), area.y(), std::max(area.width(), 320), std::max(area.height(), 420));
+    panelDetalii_->setGeometry(area.x(), area.y(), std::max(area.width(), 320), area.height());
     panelDetalii_->show();
     panelDetalii_->raise();
 }

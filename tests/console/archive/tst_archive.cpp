@@ -137,6 +137,12 @@ private slots:
                               ->visualItemRect(f_->w<QListWidget>("ListaNumePsiho")->item(0))
                               .center());
         QVERIFY(!shown("Examinari") && !enabled("ButonVizualizareTeste") && !enabled("ButonStergeFisa"));
+        // So does a key pressed in it.
+        f_->chooseName("POPESCU ION");
+        f_->chooseRow("Examinari", 0);
+        QVERIFY(enabled("ButonVizualizareTeste"));
+        QTest::keyClick(f_->w<QListWidget>("ListaNumePsiho"), Qt::Key_Down);
+        QVERIFY(!shown("Examinari") && !enabled("ButonVizualizareTeste"));
         QCOMPARE(f_->messages.count(), 0);
     }
 
