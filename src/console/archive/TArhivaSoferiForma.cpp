@@ -185,6 +185,7 @@ void TArhivaSoferiForma::build() {
     for (const char* n : {"ButonVizualizareTeste", "ButonIntroducereCH", "ButonListareTeste", "ButonProfilPsihologic",
                           "ButonProfilStres"})
         middle->addWidget(buttons_.value(QString::fromLatin1(n)));
+    middle->addStretch(); // keeps the buttons together while the dates are hidden
     grid->addLayout(middle, 0, 1);
 
     auto* right = new QVBoxLayout;
