@@ -53,6 +53,13 @@ class TestAccess : public QObject {
         d.setDate("DATAEX", date);
         d.post();
         f_->addManualRow("PROBA", code, date, {1.5});
+        // The personality test keeps the name and the date, no code.
+        Table pers(f_->dir.path(), "PERS.dbf");
+        pers.open();
+        pers.append();
+        pers.setString("NUMEPRENUM", name);
+        pers.setDate("DATAEX", date);
+        pers.post();
         Table p(f_->dir.path(), "PERSProfil.db");
         p.open();
         p.append();
@@ -67,6 +74,8 @@ class TestAccess : public QObject {
         f_->createManualTable("PROBA", {floatField("SCOR")});
         TableFiles::create(f_->dir.path(), "PERSProfil.db",
                            {textField("CNP", 13), dateField("Data_ex"), floatField("S1")});
+        TableFiles::create(f_->dir.path(), "PERS.dbf",
+                           {textField("NUMEPRENUM", 60), dateField("DATANASTER"), dateField("DATAEX")});
         for (const QDate& d : {d1, d2, d3}) {
             f_->addExam(cnp, "ENE ANA", d, {"Man1"});
             addResultRows(cnp, "ENE ANA", d);
@@ -274,6 +283,8 @@ private slots:
             QCOMPARE(rowsOf(file, "1700101123456"), 1);
         }
         QCOMPARE(rows("Plover.dbf", "NUMEPRENUM = :n", {"POP ANA"}), 1);
+        QCOMPARE(rows("PERS.dbf", "NUMEPRENUM = :n", {"ENE ANA"}), 0);
+        QCOMPARE(rows("PERS.dbf", "NUMEPRENUM <> :n", {"ENE ANA"}), 2);
         QCOMPARE(rows("SerieSoferi.db", "1 = 1", {}), 0);
         QCOMPARE(f_->names(), (QStringList{"IONESCU DAN", "POP ANA"}));
         QVERIFY(!f_->button("ButonStergeFisa")->isEnabled());
