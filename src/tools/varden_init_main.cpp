@@ -17,11 +17,13 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("password"),
                       QStringLiteral("The access password (otherwise one is generated and shown once)."),
                       QStringLiteral("P")});
+    parser.addOption({QStringLiteral("password-file-only"),
+                      QStringLiteral("Only write a missing access-password file into an existing directory.")});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: varden-init DIR [--demo] [--password P] [--force]\n");
+        std::fprintf(stderr, "usage: varden-init DIR [--demo] [--password P] [--force | --password-file-only]\n");
         return 2;
     }
     DataDirInitializer::Options o;
@@ -29,6 +31,7 @@ int main(int argc, char* argv[]) {
     o.demo = parser.isSet(QStringLiteral("demo"));
     o.force = parser.isSet(QStringLiteral("force"));
     o.password = parser.value(QStringLiteral("password"));
+    o.passwordOnly = parser.isSet(QStringLiteral("password-file-only"));
 
     const DataDirInitializer::Result r = DataDirInitializer::run(o);
     if (!r.ok) {
@@ -38,7 +41,7 @@ int main(int argc, char* argv[]) {
     std::printf("%s\n", qPrintable(r.message));
     if (!r.generatedPassword.isEmpty())
         std::printf("Access password (shown only now, keep it safe): %s\n", qPrintable(r.generatedPassword));
-    if (o.demo)
+    if (o.demo && !o.passwordOnly)
         std::printf("Demonstration psychologist: order number 1, password %s\n",
                     qPrintable(DataDirInitializer::DemoPsychologistPassword));
     return 0;

@@ -11,7 +11,9 @@
 #include "tables/Table.h"
 #include "tables/TableSession.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -90,7 +92,11 @@ private slots:
                 previous = et.asFloat(TestColumns::normColumn(TestColumns::Rne1));
             }
         }
-        QCOMPARE(PasswordFile::read(dir.path()).value_or("?"), QByteArray("test"));
+        // The access password is kept as a hash: reading the directory does not give it away.
+        const QByteArray line = PasswordFile::firstLine(dir.path()).value_or("?");
+        QVERIFY(PasswordHash::isHash(QString::fromLatin1(line)));
+        QVERIFY(PasswordFile::matches(line, "test"));
+        QVERIFY(!PasswordFile::matches(line, "TEST"));
     }
 
     void demoArchiveReadsBack() {
@@ -107,6 +113,28 @@ private slots:
         exams.open();
         QVERIFY(exams.recordCount() >= 10);
         QCOMPARE(exams.asString("TR"), QStringLiteral("D"));
+
+        // What the archive screen shows: one name under two codes, a stress flag, two manual tests whose flags each
+        // have their results row.
+        Query codes(dir.path(), "SELECT COUNT(DISTINCT CNP) FROM PilotSoferi WHERE NumePrenume = 'POPESCU ION'");
+        codes.open();
+        QCOMPARE(codes.asInteger(0), 2);
+        Query stres(dir.path(), "SELECT COUNT(*) FROM TestEfSoferi WHERE STRES = 'D'");
+        stres.open();
+        QCOMPARE(stres.asInteger(0), 1);
+        Table names(dir.path(), "DenumireManual.db");
+        names.open();
+        for (int k = 1; k <= 2; ++k) {
+            Table results(dir.path(), names.asString(k - 1) + ".dbf");
+            results.open();
+            Query flagged(dir.path(),
+                          QStringLiteral("SELECT CNP, Data_examinarii FROM TestEfSoferi WHERE Man%1 = 'D'").arg(k));
+            flagged.open();
+            QVERIFY(flagged.recordCount() > 0);
+            QCOMPARE(results.recordCount(), flagged.recordCount());
+            for (flagged.first(); !flagged.eof(); flagged.next())
+                QVERIFY(results.locate(Layouts::ClassKey, {flagged.asString(0), flagged.asDate(1)}));
+        }
 
         // Each stored class is the class of the stored coefficient against the norms.
         const ApparatusTestDef& tr = TestSlots::byProgram("Plover");
@@ -159,7 +187,21 @@ private slots:
         QVERIFY2(out.contains("already holds tables") && out.contains("--force"), qPrintable(out));
         lab.open();
         QCOMPARE(lab.asString(0), QStringLiteral("MINE"));
-        QCOMPARE(PasswordFile::read(target).value_or("?"), QByteArray("secret"));
+        QVERIFY(PasswordFile::matches(PasswordFile::firstLine(target).value_or("?"), "secret"));
+        lab.close();
+
+        // Only a missing password file is written, and no table changes with it.
+        out = run({target, "--password-file-only", "--password", "other"}, &rc);
+        QCOMPARE(rc, 1);
+        QVERIFY(PasswordFile::matches(PasswordFile::firstLine(target).value_or("?"), "secret"));
+        QVERIFY(QFile::remove(PasswordFile::path(target)));
+        const QDateTime tableTime = QFileInfo(dir.filePath("lab/CodLaborator.db")).lastModified();
+        out = run({target, "--password-file-only", "--password", "other"}, &rc);
+        QCOMPARE(rc, 0);
+        QVERIFY(PasswordFile::matches(PasswordFile::firstLine(target).value_or("?"), "other"));
+        QCOMPARE(QFileInfo(dir.filePath("lab/CodLaborator.db")).lastModified(), tableTime);
+        lab.open();
+        QCOMPARE(lab.asString(0), QStringLiteral("MINE"));
         lab.close();
 
         out = run({target, "--force"}, &rc);

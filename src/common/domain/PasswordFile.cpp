@@ -1,6 +1,8 @@
 #include "PasswordFile.h"
 
+#include "PasswordHash.h"
 #include "TextCipher.h"
+#include "rtf/CodePage1250.h"
 #include "tables/DataFileMode.h"
 
 #include <QDir>
@@ -45,7 +47,7 @@ QByteArray decodeLine(const QByteArray& line) {
     return DecryptText(cipher, TextCipher::PasswordKey, TextCipher::PasswordMultiplier, TextCipher::PasswordIncrement);
 }
 
-std::optional<QByteArray> read(const QString& dir) {
+std::optional<QByteArray> firstLine(const QString& dir) {
     QFile f(path(dir));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -54,18 +56,42 @@ std::optional<QByteArray> read(const QString& dir) {
     QByteArray line = end < 0 ? all : all.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
-    return decodeLine(line);
+    return line;
 }
 
-bool write(const QString& dir, const QByteArray& plain) {
+std::optional<QByteArray> read(const QString& dir) {
+    const auto line = firstLine(dir);
+    if (!line)
+        return std::nullopt;
+    return decodeLine(*line);
+}
+
+bool matches(const QByteArray& line, const QString& typed) {
+    if (line.isEmpty())
+        return false;
+    const QString stored = QString::fromLatin1(line);
+    if (PasswordHash::isHash(stored))
+        return PasswordHash::verify(stored, typed) == PasswordHash::Result::Match;
+    return decodeLine(line) == CodePage1250::encode(typed);
+}
+
+namespace {
+bool writeLine(const QString& dir, const QByteArray& line) {
     QSaveFile f(path(dir));
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(encodeLine(plain) + "\r\n");
+    f.write(line + "\r\n");
     if (!f.commit())
         return false;
     DataFileMode::apply(path(dir));
     return true;
+}
+} // namespace
+
+bool write(const QString& dir, const QByteArray& plain) { return writeLine(dir, encodeLine(plain)); }
+
+bool writeHash(const QString& dir, const QString& password) {
+    return writeLine(dir, PasswordHash::hash(password).toLatin1());
 }
 
 } // namespace PasswordFile

@@ -195,6 +195,13 @@ TableLayout merlinDetail() {
             false};
 }
 
+TableLayout manualTest(const QString& testName, const FieldList& values) {
+    FieldList f{textField("CNP", 13), textField("NumePrenume", 60), dateField("DataNasterii"), textField("Sex", 1),
+                dateField("Data_ex")};
+    f.insert(f.end(), values.begin(), values.end());
+    return {testName + QStringLiteral(".dbf"), f, false};
+}
+
 QString reportFileName(const QString& laboratoryCode, int month) {
     return QStringLiteral("Raport%1%2.db").arg(laboratoryCode).arg(month);
 }
@@ -241,6 +248,26 @@ QStringList testEfDisplayNames() {
             "TOULOUSE-PIERON", "PERS", "TRSC", "RMAV", "ANALOGIE", "TOLERANTA LA STRES", "", "", "BARAJ", "PRAGA",
             "A.D.S", "AD", "KRAEPELIN", "LABIRINT", "PERS CH"};
 }
+
+std::vector<ExaminationTable> examinationTables() {
+    std::vector<ExaminationTable> t{{"PilotSoferi.db", "CNP", "Data_examinarii", "NumePrenume"},
+                                    {"TestEfSoferi.db", "CNP", "Data_examinarii", {}}};
+    for (const QString& code : Categories::codes()) {
+        t.push_back({classTable(code).fileName, "CNP", "Data_ex", {}});
+        t.push_back({coefTable(code).fileName, "CNP", "Data_ex", {}});
+    }
+    for (const char* f : {"Plover.dbf", "Kestrel.dbf", "Osprey.dbf", "Merlin.dbf", "Osprey2.dbf", "Avocet.dbf",
+                          "Bittern.dbf", "Curlew.dbf", "Dunlin.dbf", "DmmSoferi.dbf", "Eider.dbf", "PragaSoferi.dbf",
+                          "Fulmar.dbf", "JacanaSoferi.dbf", "Lapwing.dbf", "Harrier.dbf"})
+        t.push_back({QString::fromLatin1(f), "CNP", "DATAEX", "NUMEPRENUM"});
+    t.push_back({"PERS.dbf", {}, "DATAEX", "NUMEPRENUM"});
+    t.push_back({"Redstart.dbf", {}, "DATAEX", "NUMEPRENUM"});
+    t.push_back({"PERSProfil.db", "CNP", "Data_ex", {}});
+    t.push_back({"RedstartProfil.db", "CNP", "Data_ex", {}});
+    return t;
+}
+
+QStringList handOffTables() { return {serieSoferi().fileName, temporarSoferi().fileName, serieTesteCH().fileName}; }
 
 std::vector<TableLayout> installationTables() {
     std::vector<TableLayout> t{pilotSoferi(), testEfSoferi(), codPsiholog(), codLaborator(), denumireManual(),

@@ -44,6 +44,8 @@ TableLayout ploverDetail();
 TableLayout kestrelDetail();
 TableLayout ospreyDetail();
 TableLayout merlinDetail();
+// Results of a manually entered apparatus test, "<name>.dbf": the subject, then the test's own values.
+TableLayout manualTest(const QString& testName, const FieldList& values);
 // Activity report.
 QString reportFileName(const QString& laboratoryCode, int month);
 TableLayout reportTable(const QString& laboratoryCode, int month);
@@ -54,6 +56,19 @@ TableLayout listaRap();
 // The display names of the test flags of TestEfSoferi.db positions 2 to 28 ("" where the battery shows none);
 // positions 29 to 43 take the names of the manually entered tests.
 QStringList testEfDisplayNames();
+
+// A table that holds rows of examinations: which fields name the person and date a row. nameField is empty where
+// the table keeps no name; a personality table is keyed by name and date without a code (cnpField empty).
+struct ExaminationTable {
+    QString fileName;
+    QString cnpField;
+    QString dateField;
+    QString nameField;
+};
+// Every table holding a person's examination rows, the archive first, with the fields it is read by; the tables of
+// the manually entered tests are named at run time by DenumireManual.db. Hand-off tables are listed apart.
+std::vector<ExaminationTable> examinationTables();
+QStringList handOffTables();
 
 // Every table an installation holds before any program runs: archive, dictionaries, norms, classes,
 // coefficients, details and the report copy. Hand-off tables are made by the programs that hand over.

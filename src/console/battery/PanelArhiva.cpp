@@ -2,14 +2,13 @@
 
 #include "BatteryStyle.h"
 #include "ui/ColorButton.h"
+#include "ui/NameList.h"
 #include "ui/UpperCaseEdit.h"
 
-#include <QCollator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 PanelArhiva::PanelArhiva(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("PanelArhiva"));
@@ -62,15 +61,8 @@ void PanelArhiva::setSubjects(const QStringList& names, const QStringList& codes
     entries.reserve(names.size());
     for (qsizetype i = 0; i < names.size() && i < codes.size(); ++i)
         entries << entryText(names[i], codes[i]);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(entries.begin(), entries.end(),
-              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) == 0; }),
-                  entries.end());
     list_->clear();
-    list_->addItems(entries);
+    list_->addItems(NameList::sortedUnique(entries));
     clearSelection();
     search_->clear();
 }
@@ -81,16 +73,5 @@ void PanelArhiva::clearSelection() {
 }
 
 void PanelArhiva::quickSearch() {
-    const QString wanted = search_->text();
-    // The first entry from the top that holds the text; the last one when none does.
-    int found = list_->count() - 1;
-    for (int row = 0; row < list_->count(); ++row)
-        if (list_->item(row)->text().contains(wanted)) {
-            found = row;
-            break;
-        }
-    if (found >= 0)
-        list_->setCurrentRow(found, QItemSelectionModel::ClearAndSelect);
-    if (list_->currentItem())
-        list_->scrollToItem(list_->currentItem());
+    NameList::quickSearch(list_, search_->text());
 }

@@ -77,6 +77,7 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
     connect(buttonExamination_, &QPushButton::clicked, this, &TAlbatrossForma::startExamination);
     connect(buttonPsychologist_, &QPushButton::clicked, this, &TAlbatrossForma::startRegistration);
     connect(buttonFinish_, &QPushButton::clicked, this, &TAlbatrossForma::finish);
+    connect(buttonArchive_, &QPushButton::clicked, this, &TAlbatrossForma::archiveRequested);
 
     connect(panelCodPsiholog_, &PanelCodPsiholog::identified, this,
             [this](const QString& code, const QString& password) {
@@ -92,7 +93,7 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
     });
     const auto registrationDone = [this] {
         buttonExamination_->setEnabled(true);
-        buttonArchive_->setEnabled(false); // the archive screen is not part of this build yet
+        buttonArchive_->setEnabled(true);
     };
     connect(panelRegistration_, &PanelIntroducereCodPsiholog::continuePressed, this, registrationDone);
     connect(panelRegistration_, &PanelIntroducereCodPsiholog::registered, panelRegistration_, &QWidget::hide);
@@ -168,8 +169,7 @@ void TAlbatrossForma::disableMenu() {
 void TAlbatrossForma::releaseMenu() {
     buttonExamination_->setEnabled(true);
     buttonPsychologist_->setEnabled(true);
-    // "OPERATII ARHIVA" opens the archive screen, which this build does not have yet: it stays disabled.
-    buttonArchive_->setEnabled(false);
+    buttonArchive_->setEnabled(true);
 }
 
 void TAlbatrossForma::showScreen() {

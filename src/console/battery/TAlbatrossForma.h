@@ -39,6 +39,8 @@ signals:
     void closed();
     // The examination's archive rows were written.
     void examinationWritten();
+    // "OPERATII ARHIVA": the archive screen is wanted.
+    void archiveRequested();
 
 private:
     void loadCreationTables();

@@ -3,6 +3,9 @@
 #include "TADouaForma.h"
 #include "TPrimaForma.h"
 #include "TProgramForma.h"
+#include "archive/Form2.h"
+#include "archive/PasswordDlg.h"
+#include "archive/TArhivaSoferiForma.h"
 #include "battery/TAlbatrossForma.h"
 #include "dictionaries/TAvizForma.h"
 #include "dictionaries/TMotivExForma.h"
@@ -11,10 +14,13 @@
 
 Console::Console()
     : prima_(std::make_unique<TPrimaForma>()), albatross_(std::make_unique<TAlbatrossForma>()),
-      aDoua_(std::make_unique<TADouaForma>()), program_(std::make_unique<TProgramForma>()),
-      selectii_(std::make_unique<TSelectiiForma>()),
+      arhiva_(std::make_unique<TArhivaSoferiForma>()), aDoua_(std::make_unique<TADouaForma>()),
+      program_(std::make_unique<TProgramForma>()), passwordDlg_(std::make_unique<PasswordDlg>()),
+      form2_(std::make_unique<Form2>()), selectii_(std::make_unique<TSelectiiForma>()),
       motivEx_(std::make_unique<TMotivExForma>(albatross_->reasonSelection(), albatross_->coduriActivitati())),
       aviz_(std::make_unique<TAvizForma>()) {
+    arhiva_->setDialogs(passwordDlg_.get(), form2_.get());
+    connect(albatross_.get(), &TAlbatrossForma::archiveRequested, arhiva_.get(), &TArhivaSoferiForma::showScreen);
     albatross_->setReasonsDialog([this] { motivEx_->exec(); });
     albatross_->setSelectionsDialog([this](int mode, ExamenCurent& exam) -> std::optional<QString> {
         selectii_->setModSelectie(mode);

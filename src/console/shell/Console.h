@@ -5,6 +5,9 @@
 
 class TPrimaForma;
 class TAlbatrossForma;
+class TArhivaSoferiForma;
+class PasswordDlg;
+class Form2;
 class TADouaForma;
 class TProgramForma;
 class TSelectiiForma;
@@ -24,6 +27,7 @@ public:
 
     TPrimaForma* primaForma() const { return prima_.get(); }
     TAlbatrossForma* albatrossForma() const { return albatross_.get(); }
+    TArhivaSoferiForma* arhivaSoferiForma() const { return arhiva_.get(); }
     TADouaForma* aDouaForma() const { return aDoua_.get(); }
     TProgramForma* programForma() const { return program_.get(); }
     TSelectiiForma* selectiiForma() const { return selectii_.get(); }
@@ -36,8 +40,11 @@ signals:
 private:
     std::unique_ptr<TPrimaForma> prima_;
     std::unique_ptr<TAlbatrossForma> albatross_;
+    std::unique_ptr<TArhivaSoferiForma> arhiva_;
     std::unique_ptr<TADouaForma> aDoua_;
     std::unique_ptr<TProgramForma> program_;
+    std::unique_ptr<PasswordDlg> passwordDlg_;
+    std::unique_ptr<Form2> form2_;
     std::unique_ptr<TSelectiiForma> selectii_;
     std::unique_ptr<TMotivExForma> motivEx_; // makes the activity types dialog with it
     std::unique_ptr<TAvizForma> aviz_;

@@ -201,7 +201,25 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
         {"GEORGESCU ANDREI", "5010915460023", "BUCURESTI", "sc. profesionala", "TAXIMETRIST"},
         {"DUMITRESCU ELENA", "2690101400017", "CRAIOVA", "10 clase", "SOFER"},
         {"CONSTANTINESCU VASILE-ALEXANDRU", "1601123220031", "IASI", "8 clase", "CONDUCATOR AUTO"},
+        // The same name under another code: the archive screen asks which one is meant.
+        {"POPESCU ION", "1880720400027", "GALATI", "liceale", "SOFER"},
     };
+    // Two tests whose results are typed in by hand, done at some examinations.
+    const QStringList manualNames{QStringLiteral("COORDONARE"), QStringLiteral("TREMOMETRU")};
+    const std::vector<TableLayout> manualTables{
+        Layouts::manualTest(manualNames[0], {intField("ERORI"), floatField("TIMP")}),
+        Layouts::manualTest(manualNames[1], {intField("ATINGERI"), floatField("DURATA")})};
+    {
+        Table names(dir, Layouts::denumireManual().fileName);
+        names.open();
+        names.first();
+        names.edit();
+        for (int i = 0; i < manualNames.size(); ++i)
+            names.setString(i, manualNames[i]);
+        names.post();
+        for (const TableLayout& t : manualTables)
+            QFile::setPermissions(TableFiles::create(dir, t.fileName, t.fields), OwnerAndGroupFile);
+    }
     const QStringList activities = DefaultDictionaries::activityTypes();
     const QStringList reasons = DefaultDictionaries::reasons();
     const QStringList workplaces = DefaultDictionaries::workplaces();
@@ -266,6 +284,27 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
                 // Test1 to Test20 land in positions 2 to 21.
                 const int flagPos = t.doneField.mid(4).toInt() + 1;
                 tests.setString(flagPos, QStringLiteral("D"));
+            }
+            if (subjectNo == 1 && e == 0)
+                tests.setString(QStringLiteral("STRES"), QStringLiteral("D"));
+            // Manual test k at one examination in two, both at one in four.
+            for (int k = 0; k < int(manualTables.size()); ++k) {
+                if ((subjectNo + e + k) % 2 != 0 && (subjectNo + e) % 4 != 0)
+                    continue;
+                tests.setString(QStringLiteral("Man%1").arg(k + 1), QStringLiteral("D"));
+                // Drawn apart, so the other demonstration values stay as they were.
+                QRandomGenerator own{quint32(registerNo * 16 + k)};
+                Table m(dir, manualTables[size_t(k)].fileName);
+                m.open();
+                m.append();
+                m.setString(0, cnp);
+                m.setString(1, QString::fromLatin1(s.name));
+                m.setDate(2, born);
+                m.setString(3, Cnp::sex(cnp));
+                m.setDate(4, date);
+                m.setInteger(5, own.bounded(0, 12));
+                m.setFloat(6, std::round((20 + 70 * own.generateDouble()) * 100) / 100);
+                m.post();
             }
             tests.post();
 
@@ -347,6 +386,36 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return r;
     }
     QDir dir(o.dir);
+    const auto choosePassword = [&o, &r] {
+        QString password = o.password;
+        if (password.isEmpty()) {
+            static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+            for (int i = 0; i < 10; ++i)
+                password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+            r.generatedPassword = password;
+        }
+        return password;
+    };
+    if (o.passwordOnly) {
+        if (!dir.exists()) {
+            r.message = QStringLiteral("%1 does not exist.").arg(QDir::toNativeSeparators(o.dir));
+            return r;
+        }
+        if (PasswordFile::exists(o.dir)) {
+            r.message = QStringLiteral("%1 already holds %2; nothing was changed.")
+                            .arg(QDir::toNativeSeparators(dir.absolutePath()), PasswordFile::FileName);
+            return r;
+        }
+        if (!PasswordFile::writeHash(o.dir, choosePassword())) {
+            r.generatedPassword.clear();
+            r.message = QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName);
+            return r;
+        }
+        QFile::setPermissions(PasswordFile::path(o.dir), OwnerAndGroupFile);
+        r.ok = true;
+        r.message = QStringLiteral("Wrote %1 in %2.").arg(PasswordFile::FileName, QDir::toNativeSeparators(dir.absolutePath()));
+        return r;
+    }
     if (dir.exists() && !o.force) {
         const QStringList tables = existingTables(o.dir);
         if (!tables.isEmpty() || PasswordFile::exists(o.dir)) {
@@ -376,13 +445,7 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return r;
     };
 
-    QString password = o.password;
-    if (password.isEmpty()) {
-        static const char alphabet[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-        for (int i = 0; i < 10; ++i)
-            password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
-        r.generatedPassword = password;
-    }
+    const QString password = choosePassword();
 
     TableSession::addPassword(Layouts::TablePassword);
     // A failed run is thrown away and redone, so the many small writes need not each wait for the disk; the whole
@@ -413,7 +476,7 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the pictures and texts of the RNE1 test."));
     if (!OspreyData::writeFiles(work))
         return fail(QStringLiteral("Cannot write the data files of the RMC1 test."));
-    if (!PasswordFile::write(work, CodePage1250::encode(password)))
+    if (!PasswordFile::writeHash(work, password))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);
     ::sync();

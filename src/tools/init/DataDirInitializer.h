@@ -12,6 +12,8 @@ public:
         bool demo = false;
         bool force = false;
         QString password; // empty: one is generated
+        // Only writes the access-password file into an existing directory that lacks one; no table is touched.
+        bool passwordOnly = false;
     };
 
     struct Result {

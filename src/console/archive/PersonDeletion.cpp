@@ -1,0 +1,182 @@
+#include "PersonDeletion.h"
+
+#include "layouts/Layouts.h"
+#include "tables/Connection.h"
+#include "tables/DatabaseError.h"
+#include "tables/Statement.h"
+#include "tables/TableFiles.h"
+#include "trials/TrialFile.h"
+
+#include <QDir>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString lastErrorText;
+
+struct OpenFile {
+    std::unique_ptr<Connection> db;
+    TableFiles::Contents contents;
+    QString fileName;
+};
+
+QString column(const OpenFile& f, const QString& name) {
+    for (const FieldDef& d : f.contents.fields)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return TableFiles::quote(d.name);
+    throw DatabaseError(f.fileName, QStringLiteral("no field %1").arg(name));
+}
+
+// Opens a table file and takes its write lock at once, so nothing is deleted anywhere unless every file can be.
+std::unique_ptr<OpenFile> lockFile(const QString& dir, const QString& fileName) {
+    const QString path = TableFiles::resolve(dir, fileName);
+    if (path.isEmpty())
+        return nullptr;
+    auto f = std::make_unique<OpenFile>();
+    f->fileName = fileName;
+    f->db = std::make_unique<Connection>(path, Connection::Mode::OpenExisting);
+    f->contents = TableFiles::inspect(*f->db, fileName);
+    // Deleted results must not linger in free pages of the file.
+    f->db->exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    f->db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return f;
+}
+
+void rollbackQuietly(Connection& db) {
+    try {
+        db.exec(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+        // A file whose commit already went through has nothing to roll back.
+    }
+}
+
+QString placeholders(int first, int count) {
+    QStringList p;
+    for (int i = 0; i < count; ++i)
+        p << QStringLiteral("?%1").arg(first + i);
+    return p.join(QLatin1Char(','));
+}
+
+void runDelete(const OpenFile& f, const QString& where, const QVariantList& params) {
+    Statement s(f.db->handle(),
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableFiles::quote(f.contents.tableName), where),
+                f.fileName);
+    for (int i = 0; i < params.size() && i < s.parameterCount(); ++i)
+        s.bind(i + 1, params[i]);
+    s.step();
+}
+
+// Whole days of the archive's examinations of this code: under this name or under another one.
+void examinationDays(const OpenFile& archive, const QString& name, const QString& cnp, QVariantList& own,
+                     QVariantList& others) {
+    Statement s(archive.db->handle(),
+                QStringLiteral("SELECT DISTINCT CAST(%1 AS INTEGER), %2 = ?2 FROM %3 WHERE %4 = ?1")
+                    .arg(column(archive, "Data_examinarii"), column(archive, "NumePrenume"),
+                         TableFiles::quote(archive.contents.tableName), column(archive, "CNP")),
+                archive.fileName);
+    s.bind(1, cnp);
+    s.bind(2, name);
+    while (s.step())
+        (s.column(1).toInt() ? own : others) << s.column(0);
+}
+
+} // namespace
+
+QString PersonDeletion::lastError() {
+    return lastErrorText;
+}
+
+PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& name, const QString& cnp,
+                                            const QStringList& manualTests) {
+    lastErrorText.clear();
+    std::unique_ptr<OpenFile> archive;
+    std::vector<std::unique_ptr<OpenFile>> others;
+    bool archiveStage = true;
+    try {
+        archive = lockFile(dir, QStringLiteral("PilotSoferi.db"));
+        if (!archive)
+            throw DatabaseError(QStringLiteral("PilotSoferi.db"), QStringLiteral("missing"));
+        QVariantList ownDays, keptDays;
+        examinationDays(*archive, name, cnp, ownDays, keptDays);
+        archiveStage = false;
+
+        std::vector<Layouts::ExaminationTable> tables = Layouts::examinationTables();
+        tables.erase(tables.begin()); // the archive itself goes last
+        for (const QString& test : manualTests)
+            if (!test.trimmed().isEmpty())
+                tables.push_back({test.trimmed() + QStringLiteral(".dbf"), "CNP", "Data_ex", {}});
+        for (const Layouts::ExaminationTable& t : tables) {
+            auto f = lockFile(dir, t.fileName);
+            if (!f)
+                continue;
+            const QString date = QStringLiteral("CAST(%1 AS INTEGER)").arg(column(*f, t.dateField));
+            if (t.cnpField.isEmpty() && !ownDays.isEmpty()) {
+                // Keyed by name and date: this name's own examinations.
+                runDelete(*f,
+                          QStringLiteral("%1 = ?1 AND %2 IN (%3)")
+                              .arg(column(*f, t.nameField), date, placeholders(2, int(ownDays.size()))),
+                          QVariantList{name} + ownDays);
+            } else if (!t.cnpField.isEmpty()) {
+                // Every row of the code, except those of a date the archive keeps under another name: there only
+                // rows that carry this name go.
+                const QString ownDate =
+                    keptDays.isEmpty()
+                        ? QStringLiteral("1")
+                        : QStringLiteral("%1 NOT IN (%2)").arg(date, placeholders(3, int(keptDays.size())));
+                const QString byName =
+                    t.nameField.isEmpty() ? QString() : QStringLiteral(" OR %1 = ?2").arg(column(*f, t.nameField));
+                const QString where = QStringLiteral("%1 = ?1 AND (%2%3)").arg(column(*f, t.cnpField), ownDate, byName);
+                runDelete(*f, where, QVariantList{cnp, name} + keptDays);
+            }
+            others.push_back(std::move(f));
+        }
+        // A hand-off table still naming this person is emptied.
+        for (const QString& h : Layouts::handOffTables()) {
+            auto f = lockFile(dir, h);
+            if (!f)
+                continue;
+            Statement s(f->db->handle(),
+                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1")
+                            .arg(TableFiles::quote(f->contents.tableName), column(*f, "CNP")),
+                        h);
+            s.bind(1, cnp);
+            if (s.step())
+                runDelete(*f, QStringLiteral("1"), {});
+            others.push_back(std::move(f));
+        }
+        archiveStage = true;
+        runDelete(*archive,
+                  QStringLiteral("%1 = ?1 AND %2 = ?2").arg(column(*archive, "CNP"), column(*archive, "NumePrenume")),
+                  {cnp, name});
+        archiveStage = false;
+        // The archive commits last: a run cut short leaves the person listed, and deleting again finishes.
+        for (auto& f : others)
+            f->db->exec(QStringLiteral("COMMIT"));
+        archiveStage = true;
+        archive->db->exec(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& e) {
+        lastErrorText = e.text();
+        if (archive)
+            rollbackQuietly(*archive->db);
+        for (auto& f : others)
+            rollbackQuietly(*f->db);
+        return archiveStage ? Outcome::ArchiveFailed : Outcome::TestsFailed;
+    }
+    // Nobody else holds this code once the archive has no row of it.
+    bool codeRemains = true;
+    try {
+        Connection db(TableFiles::resolveOrThrow(dir, QStringLiteral("PilotSoferi.db")),
+                      Connection::Mode::OpenExisting);
+        const TableFiles::Contents c = TableFiles::inspect(db, QStringLiteral("PilotSoferi.db"));
+        Statement s(db.handle(),
+                    QStringLiteral("SELECT 1 FROM %1 WHERE CNP = ?1 LIMIT 1").arg(TableFiles::quote(c.tableName)),
+                    QStringLiteral("PilotSoferi.db"));
+        s.bind(1, cnp);
+        codeRemains = s.step();
+    } catch (const DatabaseError&) {
+    }
+    if (!codeRemains)
+        TrialFile::removeFor(dir, cnp);
+    return Outcome::Deleted;
+}

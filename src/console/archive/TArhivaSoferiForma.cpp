@@ -1,0 +1,679 @@
+#include "TArhivaSoferiForma.h"
+
+#include "Form2.h"
+#include "PasswordDlg.h"
+#include "ResultCard.h"
+#include "domain/Cnp.h"
+#include "domain/PasswordFile.h"
+#include "layouts/Layouts.h"
+#include "tables/DatabaseError.h"
+#include "tables/Query.h"
+#include "tables/Table.h"
+#include "tables/TableSession.h"
+#include "ui/ColorButton.h"
+#include "ui/FullScreen.h"
+#include "ui/Messages.h"
+#include "ui/NameList.h"
+#include "ui/PrintService.h"
+#include "ui/RichTextView.h"
+#include "ui/UpperCaseEdit.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+// Which stage of the choice lets a button act.
+enum class Needs { Always, Person, Examination, Stres };
+
+struct ButtonRule {
+    const char* name;
+    const char* caption;
+    Needs needs;
+};
+
+// The buttons of the screen and when each may act, in one place: an action given later (notices, listings,
+// hand-offs, reports) plugs in by name through setAction.
+const ButtonRule Rules[] = {
+    {"ButonVizualizareTeste", "VIZUALIZARE TESTE PE APARATE", Needs::Examination},
+    {"ButonIntroducereCH", "INTRODUCERE REZULTATE TESTE CREION HARTIE", Needs::Examination},
+    {"ButonListareTeste", "LISTARE TESTE", Needs::Examination},
+    {"ButonProfilPsihologic", "PROFILUL PSIHOLOGIC", Needs::Examination},
+    {"ButonProfilStres", "PROFIL STRES", Needs::Stres},
+    {"ButonTerminare", "TERMINARE", Needs::Always},
+    {"ColorButton2", "SCHIMBA PAROLA", Needs::Always},
+    {"ButonStergeFisa", "STERGE FISA", Needs::Person},
+    {"ButonEliberareAviz", "ELIBERARE AVIZ", Needs::Examination},
+    {"ButonTiparesteAvizMT", "TIPARESTE AVIZ MT", Needs::Examination},
+    {"ButonTiparesteAvizColegiu", "TIPARESTE AVIZ COLEGIU", Needs::Examination},
+    {"ButonRaportareDate", "RAPORTARE DATE", Needs::Examination},
+    {"ButonVizualizareDate", "VIZUALIZARE DATE", Needs::Always},
+    {"ButonSalveazaTabele", "SALVEAZA TABELE", Needs::Examination},
+    {"ButonEtalonare", "ETALONARE", Needs::Examination},
+    {"ButonGenerareTeste", "GENERARE TESTE PE APARATE", Needs::Examination},
+    {"ButonAlteDate", "Alte date personale", Needs::Examination},
+};
+
+QLabel* valueLabel(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    return l;
+}
+
+// Runs an action on one kind of event of a widget, letting the widget handle it too.
+class OnEvent : public QObject {
+public:
+    OnEvent(QWidget* watched, QEvent::Type type, std::function<void()> action)
+        : QObject(watched), type_(type), action_(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == type_)
+            action_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> action_;
+};
+
+void hideOnPress(QWidget* w, std::function<void()> onPress) {
+    w->installEventFilter(new OnEvent(w, QEvent::MouseButtonPress, std::move(onPress)));
+}
+
+} // namespace
+
+TArhivaSoferiForma::TArhivaSoferiForma(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ArhivaSoferiForma"));
+    FullScreen::makeFrameless(this);
+    build();
+    setAction(QStringLiteral("ButonTerminare"), [this] { finish(); });
+    setAction(QStringLiteral("ColorButton2"), [this] { changePassword(); });
+    setAction(QStringLiteral("ButonStergeFisa"), [this] { deleteRecord(); });
+    setAction(QStringLiteral("ButonVizualizareTeste"), [this] { showTestPanel(); });
+    setAction(QStringLiteral("ButonAlteDate"), [this] {
+        // Over the personal data, below the group's title.
+        const QRect area = datePersonale_->contentsRect();
+        panelAlteDate_->setGeometry(area.adjusted(8, 20, -8, -8));
+        panelAlteDate_->show();
+        panelAlteDate_->raise();
+    });
+    // Creating the screen: every overlay starts hidden.
+    for (QWidget* w : std::initializer_list<QWidget*>{panelDetalii_, card_, printList_, saveList_, panelAlteDate_})
+        w->hide();
+    reset(true);
+}
+
+void TArhivaSoferiForma::setDialogs(PasswordDlg* passwordDlg, Form2* form2) {
+    passwordDlg_ = passwordDlg;
+    form2_ = form2;
+    connect(form2_, &Form2::deleted, this, &TArhivaSoferiForma::refreshNames);
+}
+
+QString TArhivaSoferiForma::dir() const {
+    return QDir::currentPath();
+}
+
+void TArhivaSoferiForma::build() {
+    setStyleSheet(QStringLiteral("TArhivaSoferiForma { background: #d4d0c8; }"));
+    auto* grid = new QGridLayout(this);
+    auto button = [this](const ButtonRule& r) {
+        auto* b = new ColorButton(QString::fromLatin1(r.caption), this);
+        b->setObjectName(QString::fromLatin1(r.name));
+        b->setColor(QColor(0xc0, 0xdc, 0xc0));
+        b->setMinimumHeight(30);
+        b->setEnabled(false);
+        buttons_.insert(b->objectName(), b);
+        connect(b, &QPushButton::clicked, this, [this, name = b->objectName()] {
+            if (const auto it = actions_.constFind(name); it != actions_.constEnd())
+                (*it)();
+        });
+        return b;
+    };
+    for (const ButtonRule& r : Rules)
+        button(r);
+    buttons_.value(QStringLiteral("ButonTiparesteAvizColegiu"))
+        ->setToolTip(QStringLiteral("Activarea butonului ( numai pentru obtinere permis) se face cu dublu click de "
+                                    "mouse pe lista cu datele de examinare"));
+
+    // Names and quick search.
+    auto* left = new QVBoxLayout;
+    names_ = new QListWidget(this);
+    names_->setObjectName(QStringLiteral("ListaNumePsiho"));
+    names_->setAccessibleName(QStringLiteral("Nume"));
+    names_->setSelectionMode(QAbstractItemView::SingleSelection);
+    left->addWidget(names_, 1);
+    auto* hint = new QLabel(
+        QStringLiteral("Pentru cautare rapida  tastati cateva litere in casuta de mai jos si apasati ENTER"), this);
+    hint->setWordWrap(true);
+    left->addWidget(hint);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("EditCautare"));
+    search_->setAccessibleName(QStringLiteral("Cautare rapida"));
+    UpperCaseEdit::apply(search_);
+    left->addWidget(search_);
+    grid->addLayout(left, 0, 0);
+
+    // Examination dates and the examination's buttons.
+    auto* middle = new QVBoxLayout;
+    selectDate_ = new QLabel(QStringLiteral("Selectati data examinarii"), this);
+    selectDate_->setObjectName(QStringLiteral("LabelSelectatiData"));
+    middle->addWidget(selectDate_);
+    examinari_ = new QTableWidget(50, 9, this);
+    examinari_->setObjectName(QStringLiteral("Examinari"));
+    examinari_->setAccessibleName(selectDate_->text());
+    examinari_->horizontalHeader()->hide();
+    examinari_->verticalHeader()->hide();
+    examinari_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    examinari_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    examinari_->horizontalHeader()->setStretchLastSection(false);
+    examinari_->setColumnWidth(0, 150);
+    for (int c = 1; c < 9; ++c)
+        examinari_->setColumnHidden(c, true);
+    middle->addWidget(examinari_, 1);
+    for (const char* n : {"ButonVizualizareTeste", "ButonIntroducereCH", "ButonListareTeste", "ButonProfilPsihologic",
+                          "ButonProfilStres"})
+        middle->addWidget(buttons_.value(QString::fromLatin1(n)));
+    middle->addStretch(); // keeps the buttons together while the dates are hidden
+    grid->addLayout(middle, 0, 1);
+
+    auto* right = new QVBoxLayout;
+    for (const char* n : {"ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonEliberareAviz",
+                          "ButonTiparesteAvizMT", "ButonTiparesteAvizColegiu"})
+        right->addWidget(buttons_.value(QString::fromLatin1(n)));
+    right->addStretch();
+    grid->addLayout(right, 0, 2);
+
+    // Personal data, or the codes of a name found under several.
+    auto* bottomLeft = new QWidget(this);
+    auto* bottomLayout = new QVBoxLayout(bottomLeft);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    datePersonale_ = new QGroupBox(QStringLiteral("Date personale"), bottomLeft);
+    datePersonale_->setObjectName(QStringLiteral("DatePersonale"));
+    auto* form = new QGridLayout(datePersonale_);
+    labelCnp_ = valueLabel(QStringLiteral("LabelCNP"), datePersonale_);
+    labelNrRegistru_ = valueLabel(QStringLiteral("LabelNrRegistru"), datePersonale_);
+    labelBeneficiar_ = valueLabel(QStringLiteral("LabelBeneficiar"), datePersonale_);
+    labelMotiv_ = valueLabel(QStringLiteral("LabelMotiv"), datePersonale_);
+    labelTipActivitate_ = valueLabel(QStringLiteral("LabelTipActivitate"), datePersonale_);
+    int row = 0;
+    for (auto [caption, label] : {std::pair{"CNP", labelCnp_}, std::pair{"Nr. registru", labelNrRegistru_},
+                                  std::pair{"Beneficiar", labelBeneficiar_}, std::pair{"Motivul", labelMotiv_},
+                                  std::pair{"Tipul activitatii", labelTipActivitate_}}) {
+        form->addWidget(new QLabel(QString::fromLatin1(caption), datePersonale_), row, 0);
+        form->addWidget(label, row++, 1);
+    }
+    form->addWidget(buttons_.value(QStringLiteral("ButonAlteDate")), row, 0, 1, 2);
+    form->setColumnStretch(1, 1);
+    bottomLayout->addWidget(datePersonale_);
+    labelDuplicati_ = new QLabel(bottomLeft);
+    labelDuplicati_->setObjectName(QStringLiteral("LabelNastereDuplicati"));
+    labelDuplicati_->setWordWrap(true);
+    labelDuplicati_->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+    bottomLayout->addWidget(labelDuplicati_);
+    duplicatCnp_ = new QTableWidget(20, 1, bottomLeft);
+    duplicatCnp_->setObjectName(QStringLiteral("DuplicatCNP"));
+    duplicatCnp_->setAccessibleName(QStringLiteral("Cod numeric personal"));
+    duplicatCnp_->horizontalHeader()->hide();
+    duplicatCnp_->verticalHeader()->hide();
+    duplicatCnp_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    duplicatCnp_->setColumnWidth(0, 200);
+    bottomLayout->addWidget(duplicatCnp_, 1);
+    grid->addWidget(bottomLeft, 1, 0, 1, 2);
+
+    auto* reports = new QGroupBox(this);
+    reports->setObjectName(QStringLiteral("GrupRaportare"));
+    auto* reportLayout = new QVBoxLayout(reports);
+    for (const char* n :
+         {"ButonRaportareDate", "ButonVizualizareDate", "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste"})
+        reportLayout->addWidget(buttons_.value(QString::fromLatin1(n)));
+    grid->addWidget(reports, 1, 2);
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 2);
+
+    // The other personal data, over the group; a press hides it.
+    panelAlteDate_ = new QFrame(datePersonale_);
+    panelAlteDate_->setObjectName(QStringLiteral("PanelAlteDate"));
+    panelAlteDate_->setFrameShape(QFrame::Box);
+    panelAlteDate_->setAutoFillBackground(true);
+    auto* other = new QGridLayout(panelAlteDate_);
+    labelLocalit_ = valueLabel(QStringLiteral("LabelLocalit"), panelAlteDate_);
+    labelDomiciliu_ = valueLabel(QStringLiteral("LabelDomiciliu"), panelAlteDate_);
+    labelFunctie_ = valueLabel(QStringLiteral("LabelFunctie"), panelAlteDate_);
+    labelNivel_ = valueLabel(QStringLiteral("LabelNivel"), panelAlteDate_);
+    row = 0;
+    for (auto [caption, label] :
+         {std::pair{"Localit. nasterii:", labelLocalit_}, std::pair{"Domiciliul:", labelDomiciliu_},
+          std::pair{"Functia:", labelFunctie_}, std::pair{"Nivel studii:", labelNivel_}}) {
+        other->addWidget(new QLabel(QString::fromLatin1(caption), panelAlteDate_), row, 0);
+        other->addWidget(label, row++, 1);
+    }
+    other->setColumnStretch(1, 1);
+    hideOnPress(panelAlteDate_, [this] { panelAlteDate_->hide(); });
+
+    // The manually entered tests done at the examination; a press on the panel hides it.
+    panelDetalii_ = new QFrame(this);
+    panelDetalii_->setObjectName(QStringLiteral("PanelDetalii"));
+    panelDetalii_->setFrameShape(QFrame::Box);
+    panelDetalii_->setAutoFillBackground(true);
+    auto* tests = new QVBoxLayout(panelDetalii_);
+    for (int i = 1; i <= 16; ++i) {
+        auto* l = new QPushButton(panelDetalii_);
+        l->setObjectName(QStringLiteral("l%1").arg(i));
+        l->setFlat(true);
+        l->setStyleSheet(QStringLiteral("text-align: left; color: navy; font-weight: bold;"));
+        connect(l, &QPushButton::clicked, this, [this, i] { showResultCard(i - 1); });
+        tests->addWidget(l);
+        testLabels_ << l;
+    }
+    tests->addStretch();
+    hideOnPress(panelDetalii_, [this] { panelDetalii_->hide(); });
+
+    card_ = new RichTextView(this);
+    card_->setObjectName(QStringLiteral("Buletinas"));
+    // Field names are padded to one width: the values line up only in a fixed-pitch font.
+    card_->document()->setDefaultFont(QFont(QStringLiteral("Liberation Mono"), 10));
+    hideOnPress(card_->viewport(), [this] {
+        card_->hide();
+        printList_->hide();
+        saveList_->hide();
+    });
+    printList_ = new QPushButton(QStringLiteral("TIPARESTE LISTA TESTE"), this);
+    printList_->setObjectName(QStringLiteral("ButonTiparesteLista"));
+    saveList_ = new QPushButton(QStringLiteral("SALVEAZA FISIER LISTARE"), this);
+    saveList_->setObjectName(QStringLiteral("ButonSalveazaFisier"));
+    connect(printList_, &QPushButton::clicked, this, &TArhivaSoferiForma::printCard);
+    connect(saveList_, &QPushButton::clicked, this, &TArhivaSoferiForma::saveCard);
+
+    connect(names_, &QListWidget::itemClicked, this, [this] { reset(true); });
+    names_->installEventFilter(new OnEvent(names_, QEvent::KeyPress, [this] { reset(true); }));
+    connect(names_, &QListWidget::itemDoubleClicked, this, &TArhivaSoferiForma::chooseName);
+    connect(search_, &QLineEdit::returnPressed, this, [this] { NameList::quickSearch(names_, search_->text()); });
+    connect(duplicatCnp_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { chooseCnp(r); });
+    connect(examinari_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { chooseExamination(r); });
+}
+
+void TArhivaSoferiForma::setAction(const QString& buttonName, std::function<void()> action) {
+    actions_.insert(buttonName, std::move(action));
+    applyStage(stage_);
+}
+
+void TArhivaSoferiForma::applyStage(Stage stage) {
+    stage_ = stage;
+    for (const ButtonRule& r : Rules) {
+        bool allowed = r.needs == Needs::Always;
+        if (r.needs == Needs::Person)
+            allowed = stage != Stage::NoPerson;
+        else if (r.needs == Needs::Examination)
+            allowed = stage == Stage::Examination;
+        else if (r.needs == Needs::Stres)
+            allowed = stage == Stage::Examination && stresDone_;
+        const QString name = QString::fromLatin1(r.name);
+        buttons_.value(name)->setEnabled(allowed && actions_.contains(name));
+    }
+}
+
+void TArhivaSoferiForma::reset(bool hideOverlays) {
+    for (QWidget* w : std::initializer_list<QWidget*>{datePersonale_, duplicatCnp_, labelDuplicati_, examinari_,
+                                                      selectDate_, printList_, saveList_})
+        w->hide();
+    if (hideOverlays)
+        for (QWidget* w : std::initializer_list<QWidget*>{panelDetalii_, card_})
+            w->hide();
+    stresDone_ = false;
+    sel_.CNPCurent.clear();
+    sel_.DataExCurenta = QDate();
+    sel_.TesteEfectuate.clear();
+    applyStage(Stage::NoPerson);
+}
+
+void TArhivaSoferiForma::loadTestNames(const QString& failure) {
+    sel_.DenumiriTeste = QStringList(15, QString());
+    sel_.DenumiriIncarcate = false;
+    try {
+        Table t(dir(), Layouts::denumireManual().fileName);
+        t.open();
+        t.first();
+        if (!t.eof())
+            for (int i = 0; i < 15 && i < t.fieldCount(); ++i)
+                sel_.DenumiriTeste[i] = t.asString(i);
+        sel_.DenumiriIncarcate = true;
+    } catch (const DatabaseError&) {
+        messages().warning(failure);
+    }
+}
+
+bool TArhivaSoferiForma::loadNames() {
+    names_->clear();
+    try {
+        Query q(dir(), QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi"));
+        q.open();
+        QStringList list;
+        list.reserve(q.recordCount());
+        for (q.first(); !q.eof(); q.next())
+            list << q.asString(0);
+        names_->addItems(NameList::sortedUnique(list));
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    names_->clearSelection();
+    names_->setCurrentRow(-1, QItemSelectionModel::Clear);
+    return true;
+}
+
+void TArhivaSoferiForma::showScreen() {
+    FullScreen::showMaximized(this);
+    search_->clear();
+    try {
+        Table t(dir(), Layouts::aviz().fileName);
+        t.open();
+    } catch (const DatabaseError&) {
+        messages().warning(QStringLiteral("Nu puteti extrage informatia cu privire la tipurile de avize psihologice!"));
+    }
+    activityKeys_.clear();
+    activityNames_.clear();
+    try {
+        Table t(dir(), Layouts::activitati().fileName);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            activityKeys_ << t.asString(0);
+            activityNames_ << t.asString(1);
+        }
+    } catch (const DatabaseError&) {
+        messages().warning(QStringLiteral("Nu puteti extrage informatia cu privire la tipurile de activitate pentru "
+                                          "care se elibereaza avizul!"));
+    }
+    loadTestNames(QStringLiteral(
+        "Nu puteti extrage informatia cu privire la denumirea testelor, deci nu veti putea vizualiza testele!"));
+    reset(true);
+    TableSession::addPassword(Layouts::TablePassword);
+    if (!loadNames())
+        messages().warning(QStringLiteral("Arhiva de date nu poate fi deschisa"));
+    try {
+        Table t(dir(), Layouts::codLaborator().fileName);
+        t.open();
+        t.first();
+        sel_.CodLaboratorCurent = t.eof() ? QString() : t.asString(0);
+        sel_.AntetLaborator = t.eof() ? QString() : t.asString(1);
+    } catch (const DatabaseError&) {
+        messages().error(QStringLiteral("Tabelul cu codul laboratorului este alterat"));
+        finish();
+    }
+}
+
+void TArhivaSoferiForma::refreshNames() {
+    reset(true);
+    sel_.NumeCurent.clear();
+    if (!loadNames())
+        messages().warning(QStringLiteral("Arhiva nu poate fi deschisa"));
+}
+
+void TArhivaSoferiForma::chooseName(QListWidgetItem* item) {
+    reset(true);
+    if (!item)
+        return;
+    names_->setCurrentItem(item);
+    sel_.NumeCurent = item->text();
+    sel_.ListaCNP.clear();
+    try {
+        Query q(dir(), QStringLiteral("SELECT CNP FROM  PILOTSOFERI WHERE NumePrenume LIKE:s ORDER BY rowid"));
+        q.setParam(0, sel_.NumeCurent);
+        q.open();
+        if (q.isEmpty()) {
+            messages().information(QStringLiteral("Nu aveti inregistrari in arhiva de date"));
+            return;
+        }
+        for (q.first(); !q.eof(); q.next())
+            if (!sel_.ListaCNP.contains(q.asString(0)))
+                sel_.ListaCNP << q.asString(0);
+    } catch (const DatabaseError&) {
+        messages().warning(QStringLiteral("Nu se poate deschide Baza de date"));
+        return;
+    }
+    if (sel_.ListaCNP.size() == 1) {
+        sel_.CNPCurent = sel_.ListaCNP.front();
+        fillExaminations(QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE NumePrenume LIKE:s ORDER BY rowid"),
+                         {sel_.NumeCurent});
+        showPerson();
+        return;
+    }
+    labelDuplicati_->setText(QStringLiteral("Aveţi în baza de date  ") + QString::number(sel_.ListaCNP.size()) +
+                             QStringLiteral(" persoane cu acest nume; faceţi selecţia după codul numeric personal."));
+    duplicatCnp_->clearContents();
+    duplicatCnp_->setRowCount(std::max<int>(20, int(sel_.ListaCNP.size())));
+    for (int r = 0; r < sel_.ListaCNP.size(); ++r)
+        duplicatCnp_->setItem(r, 0, new QTableWidgetItem(sel_.ListaCNP[r]));
+    labelDuplicati_->show();
+    duplicatCnp_->show();
+}
+
+void TArhivaSoferiForma::chooseCnp(int row) {
+    if (row < 0 || row >= sel_.ListaCNP.size())
+        return;
+    sel_.CNPCurent = sel_.ListaCNP[row];
+    duplicatCnp_->hide();
+    labelDuplicati_->hide();
+    try {
+        fillExaminations(
+            QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE NumePrenume =:s  AND CNP=:CNP ORDER BY rowid"),
+            {sel_.NumeCurent, sel_.CNPCurent});
+    } catch (const DatabaseError&) {
+        messages().warning(QStringLiteral("Nu se poate deschide Arhiva de date"));
+        return;
+    }
+    if (sel_.Examinari.isEmpty()) {
+        messages().information(QStringLiteral("Nu aveti inregistrari in Arhiva de date"));
+        return;
+    }
+    showPerson();
+}
+
+void TArhivaSoferiForma::fillExaminations(const QString& sql, const QVariantList& params) {
+    sel_.Examinari.clear();
+    Query q(dir(), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.setParam(i, params[i]);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        ExaminationRow r;
+        r.date = q.asDate(10);
+        r.nrRegistru = q.asInteger(0);
+        r.beneficiar = q.asString(3);
+        r.motiv = q.asString(4) + QLatin1Char(';') + q.asString(5);
+        r.activityCodes = q.asString(6);
+        r.tipActivitate = ArchiveSelection::activityText(r.activityCodes, activityKeys_, activityNames_);
+        r.codLaborator = q.asString(7);
+        r.codPsiholog = q.asString(8);
+        r.localitNastere = q.asString(13);
+        r.domiciliu = q.asString(14);
+        r.functia = q.asString(15);
+        r.nivelStudii = q.asString(16);
+        sel_.Examinari << r;
+    }
+    examinari_->clearContents();
+    examinari_->setRowCount(std::max<int>(50, int(sel_.Examinari.size())));
+    for (int i = 0; i < sel_.Examinari.size(); ++i) {
+        const ExaminationRow& r = sel_.Examinari[i];
+        const QStringList cells{ArchiveSelection::dateText(r.date),
+                                QString::number(r.nrRegistru),
+                                r.beneficiar,
+                                r.motiv,
+                                r.tipActivitate,
+                                r.localitNastere,
+                                r.domiciliu,
+                                r.functia,
+                                r.nivelStudii};
+        for (int c = 0; c < cells.size(); ++c)
+            examinari_->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+void TArhivaSoferiForma::showPerson() {
+    examinari_->show();
+    selectDate_->show();
+    datePersonale_->show();
+    panelAlteDate_->hide();
+    labelCnp_->setText(sel_.CNPCurent);
+    for (QLabel* l : {labelNrRegistru_, labelBeneficiar_, labelMotiv_, labelTipActivitate_, labelLocalit_,
+                      labelDomiciliu_, labelFunctie_, labelNivel_})
+        l->clear();
+    applyStage(Stage::Person);
+}
+
+void TArhivaSoferiForma::chooseExamination(int row) {
+    loadTestNames(QStringLiteral("Nu puteti extrage informatia cu privire la denumirea testelor pe aparate, deci nu "
+                                 "veti putea vizualiza testele!"));
+    panelDetalii_->hide();
+    card_->hide();
+    if (row < 0 || row >= sel_.Examinari.size())
+        return;
+    printList_->hide();
+    saveList_->hide();
+    panelAlteDate_->hide();
+    const ExaminationRow& r = sel_.Examinari[row];
+    labelNrRegistru_->setText(QString::number(r.nrRegistru));
+    labelBeneficiar_->setText(r.beneficiar);
+    labelMotiv_->setText(r.motiv);
+    labelTipActivitate_->setText(r.tipActivitate);
+    labelLocalit_->setText(r.localitNastere);
+    labelDomiciliu_->setText(r.domiciliu);
+    labelFunctie_->setText(r.functia);
+    labelNivel_->setText(r.nivelStudii);
+
+    // The row listed is the one chosen: a code examined under two names on one day keeps them apart.
+    sel_.DataExCurenta = r.date;
+    sel_.DenumiriActivitati = QStringList(30, QString());
+    for (int i = 0; i < r.activityCodes.size() && i < 30; ++i)
+        if (const qsizetype k = activityKeys_.indexOf(QString(r.activityCodes[i])); k >= 0)
+            sel_.DenumiriActivitati[i] = activityNames_.value(k);
+    sel_.LungimeActivitati = int(r.activityCodes.size());
+    sel_.NrRegistru = r.nrRegistru;
+    sel_.CodPsihologCurent = r.codPsiholog;
+    sel_.CodLaboratorCurent = r.codLaborator;
+    sel_.Beneficiar = r.beneficiar;
+    sel_.DataNasterii = Cnp::birthDate(sel_.CNPCurent);
+
+    // An examination without a row of tests done shows none, whatever the previous one had.
+    stresDone_ = false;
+    sel_.TesteEfectuate.clear();
+    try {
+        Table t(dir(), Layouts::testEfSoferi().fileName);
+        t.open();
+        if (t.locate(Layouts::ArchiveKey, {sel_.CNPCurent, sel_.DataExCurenta})) {
+            stresDone_ = t.asString(ArchiveSelection::StresPosition) == QLatin1String("D");
+            for (int p = ArchiveSelection::FirstManualPosition; p < ArchiveSelection::FirstManualPosition + 15; ++p)
+                if (p < t.fieldCount() && t.asString(p) == QLatin1String("D"))
+                    sel_.TesteEfectuate << p;
+        }
+    } catch (const DatabaseError&) {
+        messages().warning(QStringLiteral("Nu puteti extrage informatia despre testele efectuate"));
+    }
+    for (int i = 0; i < testLabels_.size(); ++i) {
+        const bool used = i < sel_.TesteEfectuate.size();
+        testLabels_[i]->setVisible(used);
+        testLabels_[i]->setText(used ? sel_.manualTestName(sel_.TesteEfectuate[i]) : QString());
+    }
+    applyStage(Stage::Examination);
+}
+
+void TArhivaSoferiForma::showTestPanel() {
+    printList_->hide();
+    saveList_->hide();
+    if (!sel_.DenumiriIncarcate) {
+        messages().information(QStringLiteral("Nu aveti informatia despre denumirea testelor!"));
+        return;
+    }
+    const QRect area = examinari_->geometry();
+    panelDetalii_->setGeometry(area.x(), area.y(), std::max(area.width(), 320), area.height());
+    panelDetalii_->show();
+    panelDetalii_->raise();
+}
+
+void TArhivaSoferiForma::showResultCard(int labelIndex) {
+    if (labelIndex < 0 || labelIndex >= sel_.TesteEfectuate.size())
+        return;
+    ResultCard::writeHeading(*card_->document(), sel_);
+    card_->setGeometry(rect());
+    card_->show();
+    card_->raise();
+    QTextCursor c(card_->document());
+    c.movePosition(QTextCursor::End);
+    ResultCard::appendResults(c, dir(), sel_, sel_.TesteEfectuate[labelIndex]);
+}
+
+void TArhivaSoferiForma::showCardWithFileButtons() {
+    card_->setGeometry(rect());
+    card_->show();
+    card_->raise();
+    const int w = 260;
+    printList_->setGeometry(width() - 2 * w - 40, height() - 60, w, 36);
+    saveList_->setGeometry(width() - w - 20, height() - 60, w, 36);
+    for (QWidget* b : {printList_, saveList_}) {
+        b->show();
+        b->raise();
+    }
+}
+
+void TArhivaSoferiForma::printCard() {
+    printService().printDocument(QStringLiteral("FISA PERSONALA"), *card_->document());
+}
+
+void TArhivaSoferiForma::saveCard() {
+    const QString name = ResultCard::fileName(sel_.NumeCurent, sel_.DataExCurenta);
+    const QString path = QDir(dir()).filePath(name);
+    if (QFile::exists(path) &&
+        !messages().question(QStringLiteral("Fisierul exista! Scrieti peste el?"), Messages::Kind::Information))
+        return;
+    if (!card_->saveFile(path))
+        messages().error(QStringLiteral("Fisierul ") + name + QStringLiteral(" nu a putut fi scris!"));
+}
+
+void TArhivaSoferiForma::deleteRecord() {
+    const auto line = PasswordFile::firstLine(dir());
+    if (!line) {
+        messages().warning(
+            QStringLiteral("Nu aveti fisierul cu  parola si fara aceasta nu veti putea face operatia de stergere"));
+        return;
+    }
+    if (line->isEmpty()) {
+        messages().warning(QStringLiteral("Fisierul cu parola este alterat"));
+        return;
+    }
+    form2_->start(dir(), *line, sel_.NumeCurent, sel_.CNPCurent, sel_.DenumiriTeste);
+}
+
+void TArhivaSoferiForma::changePassword() {
+    if (PasswordFile::exists(dir())) {
+        const QByteArray line = PasswordFile::firstLine(dir()).value_or(QByteArray());
+        if (line.isEmpty()) {
+            messages().warning(QStringLiteral("Fisierul cu parola este alterat"));
+            return;
+        }
+        passwordDlg_->start(dir(), line, true);
+        return;
+    }
+    messages().information(QStringLiteral("Nu aveti parola; introduceti o parola"));
+    passwordDlg_->start(dir(), QByteArray(), false);
+}
+
+void TArhivaSoferiForma::finish() {
+    for (QWidget* w : std::initializer_list<QWidget*>{passwordDlg_, form2_})
+        if (w)
+            w->hide();
+    hide();
+    emit closed();
+}
