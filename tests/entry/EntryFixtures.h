@@ -60,3 +60,48 @@ inline int keyedRows(const QString& dir, const QString& fileName, const QString&
 }
 
 } // namespace EntryFixtures
+
+namespace EntryFixtures {
+
+// A manual test's results table: the five subject columns, then an integer, a real and a text value.
+inline void writeManualResults(const QString& dir, const QString& fileName, bool withValues = true) {
+    FieldList f{{"CNP", FieldType::Text, 13},
+                {"NumePrenume", FieldType::Text, 60},
+                {"DataNasterii", FieldType::Date, 0},
+                {"Sex", FieldType::Text, 1},
+                {"Data_ex", FieldType::Date, 0}};
+    if (withValues)
+        f.insert(
+            f.end(),
+            {{"Corecte", FieldType::Integer, 0}, {"Timp", FieldType::Float, 0}, {"Observatii", FieldType::Text, 20}});
+    TableFiles::create(dir, fileName, f);
+}
+
+// The names of DenumireManual.db, by position.
+inline void writeManualNames(const QString& dir, const QMap<int, QString>& names) {
+    const TableLayout layout = Layouts::denumireManual();
+    TableFiles::create(dir, layout.fileName, layout.fields);
+    Table t(dir, layout.fileName);
+    t.open();
+    t.append();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        t.setString(it.key(), it.value());
+    t.post();
+}
+
+// The subject's row of TestEfSoferi.db, as the console makes it.
+inline void writeTestsPerformed(const QString& dir, const EntrySubject& s) {
+    Table t(dir, "TestEfSoferi.db");
+    t.open();
+    t.append();
+    t.setString(0, s.cnp);
+    t.setDateValue(1, s.examDate);
+    t.post();
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace EntryFixtures

@@ -198,8 +198,9 @@ void TCHForma::buildResultGrid() {
     grila_->setFixedSize(200 + 120 + 2 * grila_->frameWidth(), 3 * grila_->rowHeight(0) + 2 * grila_->frameWidth());
     grila_->viewport()->installEventFilter(this);
     grila_->hide();
-    panouIntroducere_->layout()->addWidget(grila_);
-    panouIntroducere_->layout()->setAlignment(grila_, Qt::AlignHCenter);
+    // Below the legend, above the stretch that keeps the rows at the top.
+    auto* outer = static_cast<QVBoxLayout*>(panouIntroducere_->layout());
+    outer->insertWidget(outer->count() - 1, grila_, 0, Qt::AlignHCenter);
 }
 
 bool TCHForma::eventFilter(QObject* watched, QEvent* event) {

@@ -172,6 +172,23 @@ void DataDirInitializer::writeNorms(const QString& dir) {
     }
 }
 
+// The subject the archive screen would hand to Heron, so the paper-pencil entry can be tried on the demonstration
+// data before the archive starts it.
+void DataDirInitializer::writeDemoPaperPencilHandOff(const QString& dir) {
+    const TableLayout layout = Layouts::serieTesteCH();
+    TableFiles::create(dir, layout.fileName, layout.fields);
+    Table t(dir, layout.fileName);
+    t.open();
+    t.append();
+    t.setString(0, QStringLiteral("POPESCU ION"));
+    t.setDate(1, QDate(1975, 6, 12));
+    t.setString(2, QStringLiteral("M"));
+    t.setDate(5, QDate(2025, 2, 3));
+    t.setString(7, QStringLiteral("1750612400011"));
+    t.setString(9, QStringLiteral("PS0101"));
+    t.post();
+}
+
 void DataDirInitializer::writeDemoArchive(const QString& dir) {
     const Norms norms = loadNorms();
     QRandomGenerator rng(20261212);
@@ -395,8 +412,10 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         writeLaboratory(work);
         writeDictionaries(work);
         writeNorms(work);
-        if (o.demo)
+        if (o.demo) {
             writeDemoArchive(work);
+            writeDemoPaperPencilHandOff(work);
+        }
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
     }
