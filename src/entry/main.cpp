@@ -1,4 +1,5 @@
 #include "screens/TCHForma.h"
+#include "screens/TIntroducereManualForma.h"
 #include "ui/FullScreen.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The program works in the data directory it was started in.
     TCHForma main(QDir::currentPath());
+    TIntroducereManualForma manual(QDir::currentPath());
+    main.setManualEntryWindow(&manual);
     if (!main.start())
         return 1;
     FullScreen::showMaximized(&main);

@@ -9,11 +9,11 @@
 #include "domain/ClassScale.h"
 #include "domain/Cnp.h"
 #include "domain/PasswordFile.h"
-#include "rtf/CodePage1250.h"
 #include "domain/PasswordHash.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
 #include "layouts/Layouts.h"
+#include "rtf/CodePage1250.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
@@ -29,7 +29,9 @@
 #include <unistd.h>
 
 // Resources of a static library are registered by hand.
-static void registerDataResources() { Q_INIT_RESOURCE(data); }
+static void registerDataResources() {
+    Q_INIT_RESOURCE(data);
+}
 
 const QString DataDirInitializer::LaboratoryCode = QStringLiteral("L7");
 const QString DataDirInitializer::DemoPsychologistPassword = QStringLiteral("demo");
@@ -187,6 +189,37 @@ void DataDirInitializer::writeDemoPaperPencilHandOff(const QString& dir) {
     t.setString(7, QStringLiteral("1750612400011"));
     t.setString(9, QStringLiteral("PS0101"));
     t.post();
+
+    // Two tests whose results are typed in by hand, each with a results table of whole, real and text values.
+    const FieldList subjectFields{{QStringLiteral("CNP"), FieldType::Text, 13},
+                                  {QStringLiteral("NumePrenume"), FieldType::Text, 60},
+                                  {QStringLiteral("DataNasterii"), FieldType::Date, 0},
+                                  {QStringLiteral("Sex"), FieldType::Text, 1},
+                                  {QStringLiteral("Data_ex"), FieldType::Date, 0}};
+    const struct {
+        const char* name;
+        FieldList values;
+    } manualTests[] = {
+        {"DISCRIMINARE",
+         {{QStringLiteral("Corecte"), FieldType::Integer, 0},
+          {QStringLiteral("TimpMediu"), FieldType::Float, 0},
+          {QStringLiteral("Observatii"), FieldType::Text, 40}}},
+        {"COORDONARE",
+         {{QStringLiteral("Erori"), FieldType::Integer, 0},
+          {QStringLiteral("Durata"), FieldType::Float, 0},
+          {QStringLiteral("Mana"), FieldType::Text, 10}}},
+    };
+    Table names(dir, Layouts::denumireManual().fileName);
+    names.open();
+    names.first();
+    names.edit();
+    for (int i = 0; i < 2; ++i) {
+        FieldList fields = subjectFields;
+        fields.insert(fields.end(), manualTests[i].values.begin(), manualTests[i].values.end());
+        TableFiles::create(dir, QString::fromLatin1(manualTests[i].name) + QStringLiteral(".dbf"), fields);
+        names.setString(i, QString::fromLatin1(manualTests[i].name));
+    }
+    names.post();
 }
 
 void DataDirInitializer::writeDemoArchive(const QString& dir) {
@@ -365,10 +398,11 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     if (dir.exists() && !o.force) {
         const QStringList tables = existingTables(o.dir);
         if (!tables.isEmpty() || PasswordFile::exists(o.dir)) {
-            r.message = QStringLiteral("%1 already holds tables (%2%3); nothing was changed. Use --force to "
-                                       "replace them.")
-                            .arg(QDir::toNativeSeparators(dir.absolutePath()), tables.mid(0, 3).join(QStringLiteral(", ")),
-                                 tables.size() > 3 ? QStringLiteral(", ...") : QString());
+            r.message =
+                QStringLiteral("%1 already holds tables (%2%3); nothing was changed. Use --force to "
+                               "replace them.")
+                    .arg(QDir::toNativeSeparators(dir.absolutePath()), tables.mid(0, 3).join(QStringLiteral(", ")),
+                         tables.size() > 3 ? QStringLiteral(", ...") : QString());
             return r;
         }
     }
@@ -436,7 +470,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     if (fresh) {
         QDir().rmdir(target);
         if (!QDir().rename(work, target))
-            return fail(QStringLiteral("Cannot move the new data directory into %1.").arg(QDir::toNativeSeparators(target)));
+            return fail(
+                QStringLiteral("Cannot move the new data directory into %1.").arg(QDir::toNativeSeparators(target)));
     }
     const QString path = target;
     r.ok = true;
