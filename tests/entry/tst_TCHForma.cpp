@@ -237,6 +237,33 @@ private slots:
         QTest::mouseClick(find<QPushButton>("ButonAmTerminat"), Qt::LeftButton);
         QVERIFY(!find<QWidget>("PanouIntroducere")->isVisible());
     }
+
+    void personalityStartsRedstart() {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir->path());
+        select({1, 2, 3, 4, 5, 6, 7});
+        auto* personalitate = find<QPushButton>("ButonPersonalitate");
+        QTest::mouseClick(personalitate, Qt::LeftButton);
+        QCOMPARE(said.texts(),
+                 QStringList{"Nu aveti programul de introducere si prelucrare rezultate de personalitate "});
+
+        // A stand-in for the personality program: it leaves a marker in the directory it was started in.
+        QFile script(dir->filePath("Redstart"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho started > \"$PWD/redstart-ran\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        said.clear();
+        QTest::mouseClick(personalitate, Qt::LeftButton);
+        QVERIFY(said.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir->filePath("redstart-ran")), 5000);
+
+        QFile::remove(dir->filePath("SerieTesteCH.db"));
+        QTest::mouseClick(personalitate, Qt::LeftButton);
+        QCOMPARE(said.texts(),
+                 QStringList{"Nu s-a creat tabelul  pentru introducerea rezultatelor testelor creion-hartie"});
+        QDir::setCurrent(previous);
+    }
 };
 
 QTEST_MAIN(TestTCHForma)
