@@ -163,6 +163,16 @@ private slots:
         QCOMPARE(this->flag(29), flag);
     }
 
+    void unreadableTestsPerformedStoresNothing() {
+        writeManualNames(path(), {{0, "REACTII"}});
+        writeManualResults(path(), "REACTII.dbf");
+        ManualEntry entry(path());
+        const auto test = loaded(entry, "REACTII");
+        spoil(path(), "TestEfSoferi.db");
+        QCOMPARE(entry.post(test, {1, 1.0, "a"}), ManualEntry::PostResult::FlagFailed);
+        QCOMPARE(keyedRows(path(), "REACTII.dbf", Layouts::ClassKey, subject()), 0);
+    }
+
     void postingTwiceEditsOneRow() {
         writeManualNames(path(), {{0, "REACTII"}});
         writeManualResults(path(), "REACTII.dbf");

@@ -78,6 +78,16 @@ ManualEntry::PostResult ManualEntry::post(const Test& test, const QVariantList& 
     if (values.isEmpty() || std::any_of(values.begin(), values.end(), isEmptyValue))
         return PostResult::Incomplete;
     const EntrySubject& s = *subject_;
+    // The tests-performed table is read first, so a subject whose flag cannot be written gets no results either.
+    Table done(dataDir_, Layouts::testEfSoferi().fileName);
+    bool hasRow = false;
+    try {
+        done.open();
+        // A subject without a row was examined elsewhere; the row is the console's to make.
+        hasRow = done.locate(Layouts::ArchiveKey, {s.cnp, s.examDate});
+    } catch (const DatabaseError&) {
+        return PostResult::FlagFailed;
+    }
     try {
         Table results(dataDir_, test.files->results);
         results.open();
@@ -98,15 +108,12 @@ ManualEntry::PostResult ManualEntry::post(const Test& test, const QVariantList& 
     } catch (const DatabaseError&) {
         return PostResult::ResultsFailed;
     }
+    if (!hasRow)
+        return PostResult::Stored;
     try {
-        Table done(dataDir_, Layouts::testEfSoferi().fileName);
-        done.open();
-        // A subject without a row was examined elsewhere; the row is the console's to make.
-        if (done.locate(Layouts::ArchiveKey, {s.cnp, s.examDate})) {
-            done.edit();
-            done.setString(FirstFlagField + test.position, QStringLiteral("D"));
-            done.post();
-        }
+        done.edit();
+        done.setString(FirstFlagField + test.position, QStringLiteral("D"));
+        done.post();
         done.close();
     } catch (const DatabaseError&) {
         return PostResult::FlagFailed;

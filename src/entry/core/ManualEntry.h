@@ -37,7 +37,8 @@ public:
 
     // Stores the values (the entry table's columns, in order) in the test's results row for the subject, then
     // marks the test done where the subject has a row of TestEfSoferi.db. The flag comes after the row, so the
-    // archive never lists a test that has no results. Nothing is stored when a value is empty.
+    // archive never lists a test that has no results. Nothing is stored when a value is empty or when the
+    // tests-performed table cannot be read.
     PostResult post(const Test& test, const QVariantList& values);
 
     static constexpr int FirstFlagField = 29;
