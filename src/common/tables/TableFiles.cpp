@@ -23,6 +23,10 @@ QString TableFiles::baseName(const QString& fileName) {
 }
 
 QString TableFiles::resolve(const QString& dir, const QString& fileName) {
+    // A name with a directory in it would reach a table outside the data directory, or one of its tables under
+    // another name ("x/Plover.dbf" found as "Plover.dbf").
+    if (fileName.contains(QLatin1Char('/')))
+        throw DatabaseError(fileName, QStringLiteral("a table's file name holds no directory"));
     const QDir d(dir);
     const QString exact = d.filePath(fileName);
     if (QFileInfo(exact).isFile())

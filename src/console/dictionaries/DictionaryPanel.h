@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DictionaryDataSet.h"
-#include "DictionaryNavigator.h"
+#include "ui/DictionaryNavigator.h"
 #include "ui/Messages.h"
 
 #include <QFrame>

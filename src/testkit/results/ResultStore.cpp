@@ -44,14 +44,19 @@ bool ResultStore::storeCoefficient(const CoefficientSlot& slot, double value) {
 bool ResultStore::writeColumn(const QString& tableName, double value) {
     if (!subject_)
         throw std::logic_error("no subject to store for");
+    return writeKeyedColumn(dataDir_, tableName, subject_->cnp, subject_->examDate, profile_.classColumn(), value);
+}
+
+bool ResultStore::writeKeyedColumn(const QString& dataDir, const QString& tableName, const QString& cnp,
+                                   double examDate, int column, double value) {
     try {
-        Table t(dataDir_, tableName);
+        Table t(dataDir, tableName);
         t.open();
         t.inTransaction([&] {
-            t.editOrAppend(Layouts::ClassKey, {subject_->cnp, subject_->examDate});
-            t.setString(0, subject_->cnp);
-            t.setDateValue(1, subject_->examDate);
-            t.setFloat(profile_.classColumn(), value);
+            t.editOrAppend(Layouts::ClassKey, {cnp, examDate});
+            t.setString(0, cnp);
+            t.setDateValue(1, examDate);
+            t.setFloat(column, value);
             t.post();
         });
         t.close();

@@ -48,6 +48,12 @@ public:
     // The class of slot `number` (from 1); 0 while not classed.
     int classOf(int number) const;
 
+    // Writes one value at `column` of the row keyed (CNP, examination date) of a class or coefficient table, appending
+    // the row when there is none; every other column is left as it was. A failure shows "Nu s-a putut stoca in
+    // tabelul " and the table's name and returns false.
+    static bool writeKeyedColumn(const QString& dataDir, const QString& tableName, const QString& cnp, double examDate,
+                                 int column, double value);
+
     // Needs a subject: storeResults reads it, tests may set it.
     void setSubject(const TestSubject& subject) { subject_ = subject; }
 

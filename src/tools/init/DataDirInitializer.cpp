@@ -174,6 +174,54 @@ void DataDirInitializer::writeNorms(const QString& dir) {
     }
 }
 
+// The subject the archive screen would hand to Heron, so the paper-pencil entry can be tried on the demonstration
+// data before the archive starts it.
+void DataDirInitializer::writeDemoPaperPencilHandOff(const QString& dir) {
+    const TableLayout layout = Layouts::serieTesteCH();
+    TableFiles::create(dir, layout.fileName, layout.fields);
+    Table t(dir, layout.fileName);
+    t.open();
+    t.append();
+    t.setString(0, QStringLiteral("POPESCU ION"));
+    t.setDate(1, QDate(1975, 6, 12));
+    t.setString(2, QStringLiteral("M"));
+    t.setDate(5, QDate(2025, 2, 3));
+    t.setString(7, QStringLiteral("1750612400011"));
+    t.setString(9, QStringLiteral("PS0101"));
+    t.post();
+
+    // Two tests whose results are typed in by hand, each with a results table of whole, real and text values.
+    const FieldList subjectFields{{QStringLiteral("CNP"), FieldType::Text, 13},
+                                  {QStringLiteral("NumePrenume"), FieldType::Text, 60},
+                                  {QStringLiteral("DataNasterii"), FieldType::Date, 0},
+                                  {QStringLiteral("Sex"), FieldType::Text, 1},
+                                  {QStringLiteral("Data_ex"), FieldType::Date, 0}};
+    const struct {
+        const char* name;
+        FieldList values;
+    } manualTests[] = {
+        {"DISCRIMINARE",
+         {{QStringLiteral("Corecte"), FieldType::Integer, 0},
+          {QStringLiteral("TimpMediu"), FieldType::Float, 0},
+          {QStringLiteral("Observatii"), FieldType::Text, 40}}},
+        {"COORDONARE",
+         {{QStringLiteral("Erori"), FieldType::Integer, 0},
+          {QStringLiteral("Durata"), FieldType::Float, 0},
+          {QStringLiteral("Mana"), FieldType::Text, 10}}},
+    };
+    Table names(dir, Layouts::denumireManual().fileName);
+    names.open();
+    names.first();
+    names.edit();
+    for (int i = 0; i < 2; ++i) {
+        FieldList fields = subjectFields;
+        fields.insert(fields.end(), manualTests[i].values.begin(), manualTests[i].values.end());
+        TableFiles::create(dir, QString::fromLatin1(manualTests[i].name) + QStringLiteral(".dbf"), fields);
+        names.setString(i, QString::fromLatin1(manualTests[i].name));
+    }
+    names.post();
+}
+
 void DataDirInitializer::writeDemoArchive(const QString& dir) {
     const Norms norms = loadNorms();
     QRandomGenerator rng(20261212);
@@ -461,8 +509,10 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         writeLaboratory(work);
         writeDictionaries(work);
         writeNorms(work);
-        if (o.demo)
+        if (o.demo) {
             writeDemoArchive(work);
+            writeDemoPaperPencilHandOff(work);
+        }
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
     }

@@ -30,6 +30,7 @@ public:
     static void writeDictionaries(const QString& dir);
     static void writeNorms(const QString& dir);
     static void writeDemoArchive(const QString& dir);
+    static void writeDemoPaperPencilHandOff(const QString& dir);
     // The documentation pages, instruction and help texts.
     static bool writeDocuments(const QString& dir);
     // Files in dir that look like tables (*.db, *.dbf).

@@ -1,4 +1,4 @@
-#include "DictionaryNavigator.h"
+#include "ui/DictionaryNavigator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
