@@ -39,6 +39,10 @@ constexpr std::array<Track, TrackCount> Tracks{{
     {true, 5, 12 * w, -10 * w, P - 1200, 100, 60},
 }};
 
+// Wagon colours by index 1 to 6, as stored (blue-green-red): body and outline.
+constexpr std::array<int, TrackCount> WagonBody{255, 65535, 0, 16711680, 16777215, 32768};
+constexpr std::array<int, TrackCount> WagonOutline{0, 0, 8421504, 8421504, 0, 0};
+
 constexpr int FirstStart = P + w;
 // ADAPTARE CU IMAGINI shows the wagons closer together: offsets from wagon 1.
 constexpr std::array<int, TrackCount> AdaptationOffsets{0, 3 * w, 4 * w, 6 * w, 6 * w, 7 * w};
