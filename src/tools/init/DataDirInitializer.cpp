@@ -3,6 +3,7 @@
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
 #include "KestrelData.h"
+#include "MerlinData.h"
 #include "OspreyData.h"
 #include "domain/ActivityCodes.h"
 #include "domain/Categories.h"
@@ -410,6 +411,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the pictures and texts of the RNE1 test."));
     if (!OspreyData::writeFiles(work))
         return fail(QStringLiteral("Cannot write the data files of the RMC1 test."));
+    if (!MerlinData::writeFiles(work))
+        return fail(QStringLiteral("Cannot write the data files of the CIRCULATIE test."));
     if (!PasswordFile::write(work, CodePage1250::encode(password)))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);
