@@ -1,10 +1,14 @@
+#include "layouts/Layouts.h"
 #include "rtf/RtfReader.h"
 #include "support/TestDataDir.h"
+#include "tables/Table.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QTextDocument>
+
+#include <cmath>
 
 // What the initializer gives the CIRCULATIE test: the semaphore pictures and the landscape the program loads, the
 // subject's instructions and the help topic the program opens.
@@ -32,6 +36,28 @@ private slots:
         QFile help(dir.filePath("MerlinHelp.html"));
         QVERIFY(help.open(QIODevice::ReadOnly));
         QVERIFY(help.readAll().contains("<a name=\"10\">"));
+    }
+
+    // Every demonstration row: a whole FOND's passes and lightings, answers within the lightings, the spread from
+    // the two sums, and the counts giving back B1 wherever B1 lies in [0, 1].
+    void demonstrationRowsAgree() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        Table d(dir.path(), "Merlin.dbf");
+        d.open();
+        QVERIFY(d.recordCount() >= 10);
+        for (d.first(); !d.eof(); d.next()) {
+            const auto i = [&](int f) { return d.asInteger(f); };
+            const auto x = [&](int f) { return d.asFloat(f); };
+            QCOMPARE(i(7), 90);
+            QCOMPARE(i(13) + i(18), 19);
+            QVERIFY(i(14) <= i(13) && i(15) <= i(18));
+            const int answers = i(14) + i(15);
+            if (answers >= 2)
+                QVERIFY(std::abs(x(19) - std::sqrt((x(16) * x(16) + x(17) * x(17)) / (answers - 1))) < 1e-9);
+            const double b1 = x(21);
+            if (b1 >= 0 && b1 <= 1)
+                QCOMPARE(i(8) + i(10) + i(11) + i(12), int(std::lround(90 * (1 - b1))));
+        }
     }
 };
 

@@ -330,6 +330,8 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
                 }
                 if (t.program == QLatin1String("Kestrel"))
                     KestrelData::fillDemoDetail(d, values, rng);
+                if (t.program == QLatin1String("Merlin"))
+                    MerlinData::fillDemoDetail(d, values, rng);
                 if (rmc1)
                     rmc1->writeDetail(d);
                 d.post();

@@ -1,6 +1,7 @@
 #include "MerlinData.h"
 
 #include "rtf/RtfWriter.h"
+#include "tables/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,11 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace MerlinData {
 
@@ -118,6 +123,39 @@ bool writeFiles(const QString& dir) {
            background().save(d.filePath(QStringLiteral("Circulatie_fond.bmp")), "BMP") &&
            RtfWriter().writeFile(&instructions, d.filePath(QStringLiteral("Merlin.rtf"))) &&
            writeText(d.filePath(QStringLiteral("MerlinHelp.html")), QByteArray(Help));
+}
+
+void fillDemoDetail(Table& d, const QMap<QString, double>& values, QRandomGenerator& rng) {
+    constexpr int Passes = 90;
+    constexpr int LeftLightings = 9; // track 1 toggles at nine of its passes, track 2 at ten
+    constexpr int RightLightings = 10;
+    const int faults = std::clamp(int(std::lround(Passes * (1 - values.value(QStringLiteral("B1"))))), 0, Passes);
+    const int stops = rng.bounded(0, faults + 1);
+    const int early = rng.bounded(0, faults - stops + 1);
+    const int wrong = rng.bounded(0, faults - stops - early + 1);
+    const int outOfOrder = faults - stops - early - wrong;
+    const int answers =
+        std::clamp(int(std::lround((LeftLightings + RightLightings) * values.value(QStringLiteral("C6")))), 0,
+                   LeftLightings + RightLightings);
+    const int left = std::min(LeftLightings, answers / 2);
+    const int right = std::min(RightLightings, answers - left);
+    const double b4 = std::max(0.0, values.value(QStringLiteral("B4")));
+    const double leftSum = std::round(b4 * left * 1000) / 1000;
+    const double rightSum = std::round(b4 * right * 1000) / 1000;
+    d.setInteger(7, Passes);
+    d.setInteger(8, stops);
+    d.setFloat(9, stops * rng.bounded(3, 40) * 30 / 1000.0);
+    d.setInteger(10, early);
+    d.setInteger(11, wrong);
+    d.setInteger(12, outOfOrder);
+    d.setInteger(13, LeftLightings);
+    d.setInteger(14, left);
+    d.setInteger(15, right);
+    d.setFloat(16, leftSum);
+    d.setFloat(17, rightSum);
+    d.setInteger(18, RightLightings);
+    const int n = left + right;
+    d.setFloat(19, n >= 2 ? std::sqrt((leftSum * leftSum + rightSum * rightSum) / (n - 1)) : 0.0);
 }
 
 } // namespace MerlinData
