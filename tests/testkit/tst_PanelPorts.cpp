@@ -241,6 +241,8 @@ private slots:
                                         << "line 1: unknown action 'press'";
         QTest::newRow("menu without caption") << "+1ms menu"
                                               << "line 1: 'menu' needs";
+        QTest::newRow("wait without caption") << "+1ms wait"
+                                              << "line 1: 'wait' needs";
     }
     void scriptErrors() {
         QFETCH(QString, text);

@@ -433,6 +433,18 @@ private slots:
         QCOMPARE(serieField(dir->path(), "Test5"), QString("N"));
     }
 
+    // A wait holds the script until its entry can be chosen, however long the program takes to get there.
+    void aScriptWaitsForAnEntry() {
+        MiniProgram w(scripted("+0ms wait FOND\n+0ms menu TERMINARE\n"), manual());
+        QSignalSpy ended(&w, &TestWindow::ended);
+        QVERIFY(w.startUp());
+        w.show();
+        QTest::qWait(100);
+        QCOMPARE(ended.count(), 0);
+        w.setEntryEnabled("menuFond", true);
+        QTRY_COMPARE(ended.count(), 1);
+    }
+
     void keyboardPanelShowsItsLegend() {
         TestWindow w(TestProfile::plover(), std::make_unique<KeyboardPanel>(), manual());
         QVERIFY(w.startUp());

@@ -57,12 +57,12 @@ bool parseLine(const QString& raw, int line, PanelScript& script, QString* error
             return fail(error, line, QStringLiteral("row %1 is not 1, 2 or 4").arg(args[0]));
         if (!PanelProtocol::isValidBit(e.bit))
             return fail(error, line, QStringLiteral("bit %1 is not 0x08, 0x10, 0x20 or 0x40").arg(args[1]));
-    } else if (action == QLatin1String("menu")) {
-        e.action = PanelScript::Action::Menu;
+    } else if (action == QLatin1String("menu") || action == QLatin1String("wait")) {
+        e.action = action == QLatin1String("menu") ? PanelScript::Action::Menu : PanelScript::Action::Wait;
         // Captions keep their inner blanks ("ADAPTARE  STATICA").
         e.text = m.captured(5).trimmed();
         if (e.text.isEmpty())
-            return fail(error, line, QStringLiteral("'menu' needs the caption of an entry"));
+            return fail(error, line, QStringLiteral("'%1' needs the caption of an entry").arg(action));
     } else if (action == QLatin1String("key")) {
         e.action = PanelScript::Action::Key;
         e.text = rest;

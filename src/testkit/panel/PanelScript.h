@@ -16,11 +16,12 @@
 //     +30r     down 1 0x08      30 status reads after the event before: key of row 1, bit 0x08 down
 //     +12ms    up 1 0x08        12 ms after the event before
 //     @900r    key Enter        at the 900th status read
+//     +0ms     wait FOND        from then until the entry FOND can be chosen
 //
 // The README describes the format in full.
 struct PanelScript {
     enum class Base { Milliseconds, Reads };
-    enum class Action { Down, Up, Menu, Key };
+    enum class Action { Down, Up, Menu, Key, Wait };
 
     struct Event {
         Base base = Base::Milliseconds;
@@ -29,7 +30,7 @@ struct PanelScript {
         Action action = Action::Down;
         int row = 0;  // Down, Up
         int bit = 0;  // Down, Up
-        QString text; // Menu: the entry's caption path; Key: the key's name
+        QString text; // Menu, Wait: the entry's caption path; Key: the key's name
         int line = 0; // in the file, for messages
     };
 

@@ -12,7 +12,8 @@
 namespace {
 
 bool isWindowAction(const PanelScript::Event& e) {
-    return e.action == PanelScript::Action::Menu || e.action == PanelScript::Action::Key;
+    return e.action == PanelScript::Action::Menu || e.action == PanelScript::Action::Key ||
+           e.action == PanelScript::Action::Wait;
 }
 
 } // namespace
@@ -159,9 +160,12 @@ void ScriptedPanel::advance(bool runActions) {
             requestPoll(); // carried out from the event loop, after this tick
             return;
         }
+        // A wait holds the script until its entry can be chosen; the events after it count from that moment.
+        if (e.action == PanelScript::Action::Wait && !(entryCheck_ && entryCheck_(e.text)))
+            break;
         fire(e, now);
         fired = true;
-        if (isWindowAction(e)) {
+        if (isWindowAction(e) && e.action != PanelScript::Action::Wait) {
             // The handler may open a message box and wait in it for a later event of the script (its OK), which
             // a status read or a poll then applies: neither may find the lock taken.
             lock.unlock();
@@ -185,7 +189,7 @@ void ScriptedPanel::advance(bool runActions) {
 
 void ScriptedPanel::fire(const PanelScript::Event& e, double now) {
     // A late-noticed millisecond event still counts from its own moment, so the events after it keep their spacing.
-    lastTime_ = e.base == PanelScript::Base::Milliseconds ? dueTime(e) : now;
+    lastTime_ = e.base == PanelScript::Base::Milliseconds && e.action != PanelScript::Action::Wait ? dueTime(e) : now;
     lastRead_ = reads_;
     ++next_; // before the handler: it may run an event loop that comes back here
     switch (e.action) {
@@ -197,7 +201,8 @@ void ScriptedPanel::fire(const PanelScript::Event& e, double now) {
         break;
     case PanelScript::Action::Menu:
     case PanelScript::Action::Key:
-        break; // the caller hands it to the window
+    case PanelScript::Action::Wait:
+        break; // the caller hands it to the window, or it was waited for
     }
 }
 
@@ -223,6 +228,12 @@ void ScriptedPanel::schedule() {
     const double due = dueTime(e);
     const double wait = due - now_();
     lock.unlock();
+    if (e.action == PanelScript::Action::Wait && wait <= 0) {
+        // Waiting for the program: looked at again every 10 ms of real time, and at each status read.
+        skipPending_ = false;
+        timer_.start(10);
+        return;
+    }
     if (VirtualTime::enabled()) {
         // While a clock ticks, the ticks move time and a status read applies the event; otherwise nothing moves
         // simulated time but the script itself, which goes straight to the event once the program is idle.

@@ -29,6 +29,8 @@ public:
     // Milliseconds from any origin. By default the process clock (currentClock()), so a ManualClock drives it.
     using TimeSource = std::function<double()>;
     using ActionHandler = std::function<void(const PanelScript::Event&)>;
+    // Whether the menu entry of a caption path can be chosen now, for the wait action (window thread).
+    using EntryCheck = std::function<bool(const QString&)>;
 
     // Reads the script when the port is opened; a missing or faulty file makes open() fail with the reason.
     explicit ScriptedPanel(QString fileName, QObject* parent = nullptr);
@@ -45,6 +47,7 @@ public:
 
     void setTimeSource(TimeSource source) { now_ = std::move(source); }
     void setActionHandler(ActionHandler handler) { handler_ = std::move(handler); }
+    void setEntryCheck(EntryCheck check) { entryCheck_ = std::move(check); }
 
     // Applies every event that is due now; what the timer does, callable by tests that move a manual clock.
     void poll();
@@ -72,6 +75,7 @@ private:
     QString error_;
     TimeSource now_;
     ActionHandler handler_;
+    EntryCheck entryCheck_;
     QTimer timer_;
 
     bool open_ = false;

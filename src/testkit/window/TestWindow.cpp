@@ -132,6 +132,7 @@ TestWindow::TestWindow(TestProfile profile, std::unique_ptr<PanelPort> panel, Op
             setEntryEnabled(e.id, false);
 
     if (auto* scripted = dynamic_cast<ScriptedPanel*>(panel_.get())) {
+        scripted->setEntryCheck([this](const QString& captionPath) { return choosable(captionPath) != nullptr; });
         scripted->setActionHandler([this](const PanelScript::Event& e) {
             runScriptAction(e.action == PanelScript::Action::Menu ? QStringLiteral("menu") : QStringLiteral("key"),
                             e.text, e.line);
@@ -219,7 +220,7 @@ void TestWindow::setEntries(const QStringList& ids, bool enabled) {
         setEntryEnabled(id, enabled);
 }
 
-bool TestWindow::chooseEntry(const QString& captionPath) {
+QAction* TestWindow::choosable(const QString& captionPath) const {
     QAction* action = nullptr;
     const auto exact = entriesByPath_.find(captionPath);
     if (exact != entriesByPath_.end()) {
@@ -231,12 +232,19 @@ bool TestWindow::chooseEntry(const QString& captionPath) {
                 action = action ? nullptr : a;
     }
     if (!action || action->menu())
-        return false;
+        return nullptr;
     // A person can neither open a disabled menu nor choose a disabled entry.
     for (const auto& [path, a] : entriesByPath_)
         if (a->menu() && a->menu()->actions().contains(action) && !a->isEnabled())
-            return false;
+            return nullptr;
     if (!action->isEnabled())
+        return nullptr;
+    return action;
+}
+
+bool TestWindow::chooseEntry(const QString& captionPath) {
+    QAction* action = choosable(captionPath);
+    if (!action)
         return false;
     action->trigger();
     return true;

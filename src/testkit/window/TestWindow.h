@@ -124,6 +124,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The entry of a caption path when a person could choose it now; nullptr otherwise.
+    QAction* choosable(const QString& captionPath) const;
     void buildMenu();
     void addEntry(QWidget* menu, const MenuEntry& e, const QString& path);
     void setEntries(const QStringList& ids, bool enabled);

@@ -3,6 +3,7 @@
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
 #include "KestrelData.h"
+#include "MerlinData.h"
 #include "OspreyData.h"
 #include "domain/ActivityCodes.h"
 #include "domain/Categories.h"
@@ -189,37 +190,6 @@ void DataDirInitializer::writeDemoPaperPencilHandOff(const QString& dir) {
     t.setString(7, QStringLiteral("1750612400011"));
     t.setString(9, QStringLiteral("PS0101"));
     t.post();
-
-    // Two tests whose results are typed in by hand, each with a results table of whole, real and text values.
-    const FieldList subjectFields{{QStringLiteral("CNP"), FieldType::Text, 13},
-                                  {QStringLiteral("NumePrenume"), FieldType::Text, 60},
-                                  {QStringLiteral("DataNasterii"), FieldType::Date, 0},
-                                  {QStringLiteral("Sex"), FieldType::Text, 1},
-                                  {QStringLiteral("Data_ex"), FieldType::Date, 0}};
-    const struct {
-        const char* name;
-        FieldList values;
-    } manualTests[] = {
-        {"DISCRIMINARE",
-         {{QStringLiteral("Corecte"), FieldType::Integer, 0},
-          {QStringLiteral("TimpMediu"), FieldType::Float, 0},
-          {QStringLiteral("Observatii"), FieldType::Text, 40}}},
-        {"COORDONARE",
-         {{QStringLiteral("Erori"), FieldType::Integer, 0},
-          {QStringLiteral("Durata"), FieldType::Float, 0},
-          {QStringLiteral("Mana"), FieldType::Text, 10}}},
-    };
-    Table names(dir, Layouts::denumireManual().fileName);
-    names.open();
-    names.first();
-    names.edit();
-    for (int i = 0; i < 2; ++i) {
-        FieldList fields = subjectFields;
-        fields.insert(fields.end(), manualTests[i].values.begin(), manualTests[i].values.end());
-        TableFiles::create(dir, QString::fromLatin1(manualTests[i].name) + QStringLiteral(".dbf"), fields);
-        names.setString(i, QString::fromLatin1(manualTests[i].name));
-    }
-    names.post();
 }
 
 void DataDirInitializer::writeDemoArchive(const QString& dir) {
@@ -255,7 +225,7 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
     // Two tests whose results are typed in by hand, done at some examinations.
     const QStringList manualNames{QStringLiteral("COORDONARE"), QStringLiteral("TREMOMETRU")};
     const std::vector<TableLayout> manualTables{
-        Layouts::manualTest(manualNames[0], {intField("ERORI"), floatField("TIMP")}),
+        Layouts::manualTest(manualNames[0], {intField("ERORI"), floatField("TIMP"), textField("MANA", 10)}),
         Layouts::manualTest(manualNames[1], {intField("ATINGERI"), floatField("DURATA")})};
     {
         Table names(dir, Layouts::denumireManual().fileName);
@@ -418,6 +388,8 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
                 }
                 if (t.program == QLatin1String("Kestrel"))
                     KestrelData::fillDemoDetail(d, values, rng);
+                if (t.program == QLatin1String("Merlin"))
+                    MerlinData::fillDemoDetail(d, values, rng);
                 if (rmc1)
                     rmc1->writeDetail(d);
                 d.post();
@@ -526,6 +498,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the pictures and texts of the RNE1 test."));
     if (!OspreyData::writeFiles(work))
         return fail(QStringLiteral("Cannot write the data files of the RMC1 test."));
+    if (!MerlinData::writeFiles(work))
+        return fail(QStringLiteral("Cannot write the data files of the CIRCULATIE test."));
     if (!PasswordFile::writeHash(work, password))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);

@@ -4,6 +4,7 @@
 #include "chart/ChartPrinting.h"
 #include "chart/ChartTitle.h"
 #include "core/TrLogic.h"
+#include "domain/StoredColour.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -13,10 +14,6 @@
 #include <QValueAxis>
 
 namespace {
-
-QColor storedColour(int bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 QChartView* makeView(QWidget* parent, const char* name) {
     auto* view = new QChartView(new QChart, parent);

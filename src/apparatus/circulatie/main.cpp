@@ -1,0 +1,17 @@
+#include "panel/PanelPorts.h"
+#include "window/MerlinWindow.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Merlin"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    MerlinWindow window(PanelPorts::fromEnvironment());
+    QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    if (!window.startUp())
+        return 1;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,123 @@
+#include "battery/ExaminationWriter.h"
+#include "domain/TestColumns.h"
+#include "layouts/Layouts.h"
+#include "support/TestDataDir.h"
+#include "tables/DatabaseError.h"
+#include "tables/Table.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <cmath>
+
+// CIRCULATIE end to end with the console, as real processes: the console's hand-off, Merlin on a scripted panel
+// in simulated time through EXERCITIU and FOND, then the console's final write.
+class TestMerlinProcess : public QObject {
+    Q_OBJECT
+
+    static QVariant read(const QString& dir, const QString& table, const QString& key, const QVariantList& k,
+                         const QVariant& field) {
+        try {
+            Table t(dir, table);
+            t.open();
+            if (!t.locate(key, k))
+                return QVariant();
+            return field.typeId() == QMetaType::Int ? t.value(field.toInt()) : t.value(field.toString());
+        } catch (const DatabaseError&) {
+            return QVariant(); // written at this very moment: ask again
+        }
+    }
+
+    // The subject presses the six colour keys and the two circle keys in turn, each for 40 ms with 20 ms between:
+    // every wagon waiting at its semaphore is let go within half a second. Enter every few seconds closes the
+    // end-of-phase message once it is up (Enter does nothing to the test itself).
+    static QString keysFor(int seconds) {
+        static const char* keys[8] = {"2 0x10", "2 0x40", "4 0x08", "4 0x10", "2 0x20", "2 0x08", "1 0x20", "1 0x40"};
+        QString s;
+        const int cycles = seconds * 1000 / 480;
+        for (int c = 0; c < cycles; ++c) {
+            for (const char* k : keys)
+                s += QString("+20ms down %1\n+40ms up %1\n").arg(k);
+            if (c % 8 == 0)
+                s += "+0ms key Enter\n";
+        }
+        return s;
+    }
+
+private slots:
+    void exerciseAndFondThroughTheWholeProgram() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        ExamenCurent exam;
+        exam.NumePrenume = "IONESCU MARIA";
+        exam.CNP = "2820304123456";
+        exam.NrRegistru = 900;
+        exam.Studii = "superioare";
+        exam.Functie = "SOFER";
+        exam.IndexMotiv1 = 1;
+        exam.ModTestare = 1;
+        const QDate today = QDate::currentDate();
+        QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
+
+        QString script = "@1000ms menu ADAPTARE > ADAPTARE CU IMAGINI\n+500ms key Enter\n"
+                         "+500ms menu ADAPTARE > EXERCITIU\n";
+        script += keysFor(150);
+        script += "+0ms wait FOND\n+300ms menu FOND\n";
+        script += keysFor(500);
+        script += "+0ms wait AFISARE\n+300ms menu AFISARE\n+500ms menu TERMINARE\n";
+        QFile file(dir.filePath("circulatie.panel"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+
+        QProcess merlin;
+        merlin.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VARDEN_PANEL", "script:" + file.fileName());
+        env.insert("VARDEN_CLOCK", "virtual");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        merlin.setProcessEnvironment(env);
+        merlin.start(VARDEN_BIN_DIR "/Merlin", {});
+        QVERIFY(merlin.waitForStarted());
+        QVERIFY(merlin.waitForFinished(300000));
+        const QString errors = QString::fromLocal8Bit(merlin.readAllStandardError());
+        QVERIFY2(!errors.contains("panel script"), qPrintable(errors));
+        QCOMPARE(merlin.exitCode(), 0);
+
+        const QVariantList key{exam.CNP, today};
+        Table serie(dir.path(), "SerieSoferi.db");
+        serie.open();
+        QCOMPARE(serie.asString("Test11"), QStringLiteral("D"));
+        auto detail = [&](int f) { return read(dir.path(), "Merlin.dbf", Layouts::DetailKey, key, f); };
+        auto coefficient = [&](const char* code) {
+            return read(dir.path(), QString("Coef%1.db").arg(code), Layouts::ClassKey, key,
+                        QString("T%1").arg(TestColumns::Circulatie))
+                .toDouble();
+        };
+        QCOMPARE(detail(7).toInt(), 90);
+        // B1, B4 and C6 again from the stored counts, and the coefficient rows against the detail row.
+        const int n = detail(7).toInt();
+        const double b1 =
+            double(n - detail(8).toInt() - detail(10).toInt() - detail(11).toInt() - detail(12).toInt()) / n;
+        const int answers = detail(14).toInt() + detail(15).toInt();
+        const int lightings = detail(13).toInt() + detail(18).toInt();
+        QVERIFY(answers > 0);
+        const double b4 = (detail(16).toDouble() + detail(17).toDouble()) / answers;
+        const double c6 = double(answers) / lightings;
+        QCOMPARE(detail(21).toDouble(), b1);
+        QCOMPARE(detail(22).toDouble(), b4);
+        QCOMPARE(detail(24).toDouble(), c6);
+        const char* codes[6] = {"A3", "B1", "B4", "C4", "C6", "B5"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(coefficient(codes[i]), detail(20 + i).toDouble());
+
+        ReasonSelection reasons;
+        reasons.reasons = QStringList{"ANGAJARE"};
+        reasons.activityCodes[0] = QStringList{"1"};
+        QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
+        QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "CIRC").toString(), QStringLiteral("D"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMerlinProcess)
+#include "tst_merlin_process.moc"
