@@ -243,12 +243,12 @@ void CirculatieLogic::exchangeColours() {
 
 bool CirculatieLogic::mayMove(int k) const {
     const Track& t = track(k);
-    const auto& spec = CirculatieGeometry::track(k);
-    const bool waiting = spec.leftToRight ? t.x <= P - w : t.x >= P + PW;
+    const auto& layout = CirculatieGeometry::track(k);
+    const bool waiting = layout.leftToRight ? t.x <= P - w : t.x >= P + PW;
     int near = 0;
     if (waiting && t.passes > 0) {
         const double a = stepsToSemaphore(k, t.x);
-        const int threshold = t.passes <= 5 ? spec.thresholdFew : spec.thresholdMany;
+        const int threshold = t.passes <= 5 ? layout.thresholdFew : layout.thresholdMany;
         if (a > 0) {
             for (int j = 1; j <= TrackCount; ++j) {
                 if (j == k || !onWayToSemaphore(j, track(j).x))
@@ -273,19 +273,19 @@ void CirculatieLogic::blocked(Track& t) {
 
 void CirculatieLogic::moveLeftToRight(int k) {
     Track& t = track(k);
-    const auto& spec = CirculatieGeometry::track(k);
-    const int S = spec.semaphoreLeft;
+    const auto& layout = CirculatieGeometry::track(k);
+    const int S = layout.semaphoreLeft;
     if (t.x + w > S + 3 && t.x <= S + SemaphoreWidth - 3) {
         if (!t.open) {
             blocked(t);
         } else if (t.mayMove) {
-            t.x += spec.speed;
+            t.x += layout.speed;
             t.stopRun = t.currentStopRun = 0;
         }
     } else {
         t.stopRun = 0;
         if (t.mayMove)
-            t.x += spec.speed;
+            t.x += layout.speed;
         if (t.x < S - ApproachMark && t.x > P - w && t.x < P + PW) {
             t.approach = false;
             if (t.pressA == 1)
@@ -302,7 +302,7 @@ void CirculatieLogic::moveLeftToRight(int k) {
     }
     if (t.x >= PW + 50) {
         t.approach = false;
-        t.x = spec.reentry;
+        t.x = layout.reentry;
         ++t.passes;
         t.firstExit = false;
         if ((k == 1 || k == 2) && togglesCircles(phase_, t.passes))
@@ -312,20 +312,20 @@ void CirculatieLogic::moveLeftToRight(int k) {
 
 void CirculatieLogic::moveRightToLeft(int k) {
     Track& t = track(k);
-    const auto& spec = CirculatieGeometry::track(k);
-    const int S = spec.semaphoreLeft;
+    const auto& layout = CirculatieGeometry::track(k);
+    const int S = layout.semaphoreLeft;
     const int right = S + SemaphoreWidth; // the semaphore's right edge
     if (t.x + w > S + 3 && t.x <= right - 3) {
         if (!t.open) {
             blocked(t);
         } else if (t.mayMove) {
-            t.x -= spec.speed;
+            t.x -= layout.speed;
             t.stopRun = t.currentStopRun = 0;
         }
     } else {
         t.stopRun = 0;
         if (t.mayMove)
-            t.x -= spec.speed;
+            t.x -= layout.speed;
         if (t.x + w > right + ApproachMark && t.x < P + PW) {
             t.approach = false;
             if (t.pressA == 1)
@@ -341,7 +341,7 @@ void CirculatieLogic::moveRightToLeft(int k) {
     }
     if (t.x <= P - w) {
         t.approach = false;
-        t.x = spec.reentry;
+        t.x = layout.reentry;
         ++t.passes;
         t.firstExit = false;
     }
