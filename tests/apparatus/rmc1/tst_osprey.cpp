@@ -1,3 +1,4 @@
+#include "../WindowTesting.h"
 #include "clock/ManualTestClock.h"
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
@@ -70,11 +71,7 @@ class TestOsprey : public QObject {
 
     std::unique_ptr<OspreyWindow> makeWindow() {
         auto parsed = PanelScript::parse("# the mouse only\n");
-        TestWindow::Options o{dir_->path(), [this] {
-                                  auto c = std::make_unique<ManualTestClock>(&ms_);
-                                  clock_ = c.get();
-                                  return c;
-                              }};
+        const TestWindow::Options o = WindowTesting::manualClocks(dir_->path(), ms_, clock_);
         auto w = std::make_unique<OspreyWindow>(std::make_unique<ScriptedPanel>(*parsed), o);
         if (!w->startUp())
             qFatal("panel not found");

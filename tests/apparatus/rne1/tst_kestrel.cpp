@@ -1,3 +1,4 @@
+#include "../WindowTesting.h"
 #include "chart/ResultChart.h"
 #include "clock/ManualTestClock.h"
 #include "domain/Clock.h"
@@ -76,13 +77,7 @@ class TestKestrel : public QObject {
     QString script_;
     qint64 read_ = 1; // the read on which the next trial's first tick falls
 
-    TestWindow::Options options() {
-        return {dir_->path(), [this] {
-                    auto c = std::make_unique<ManualTestClock>(&ms_);
-                    clock_ = c.get();
-                    return c;
-                }};
-    }
+    TestWindow::Options options() { return WindowTesting::manualClocks(dir_->path(), ms_, clock_); }
     std::unique_ptr<KestrelWindow> makeWindow(const QString& script) {
         auto parsed = PanelScript::parse(script.isEmpty() ? QStringLiteral("# nobody presses\n") : script);
         if (!parsed)

@@ -1,3 +1,4 @@
+#include "../WindowTesting.h"
 #include "chart/ChartAxisTitle.h"
 #include "chart/ResultChart.h"
 #include "clock/ManualTestClock.h"
@@ -44,11 +45,7 @@ class TestPlover : public QObject {
         auto parsed = PanelScript::parse(script);
         if (!parsed)
             qFatal("bad script");
-        TestWindow::Options o{dir_->path(), [this] {
-                                  auto c = std::make_unique<ManualTestClock>(&ms_);
-                                  clock_ = c.get();
-                                  return c;
-                              }};
+        const TestWindow::Options o = WindowTesting::manualClocks(dir_->path(), ms_, clock_);
         auto w = std::make_unique<PloverWindow>(std::make_unique<ScriptedPanel>(*parsed), o);
         if (!w->startUp())
             qFatal("panel not found");
