@@ -1,8 +1,5 @@
 #include "../BatteryTesting.h"
 #include "battery/TAlbatrossForma.h"
-#include "dictionaries/DictionaryPanel.h"
-#include "dictionaries/TMotivExForma.h"
-#include "dictionaries/TTipActivitateForma.h"
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
 #include "listings/TListareSoferiForma.h"
@@ -16,10 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QRadioButton>
-#include <QTableView>
-#include <QTimer>
 
 using BatteryTesting::child;
 
@@ -35,19 +29,6 @@ class TestExaminationListing : public QObject {
     QString previousDir_;
     const QString cnp_ = QStringLiteral("1991231000000");
 
-    static void doubleClickRow(DictionaryPanel* panel, const QString& text) {
-        QTableView* grid = panel->grid();
-        for (int r = 0; r < grid->model()->rowCount(); ++r) {
-            if (grid->model()->index(r, 0).data().toString() != text)
-                continue;
-            const QPoint at = grid->visualRect(grid->model()->index(r, 0)).center();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-            return;
-        }
-        qFatal("no row %s", qPrintable(text));
-    }
-
     // Identification, a new subject, one reason with one activity type, the hand-off and "AUTOMAT": the battery
     // waits for its tests.
     void reachTesting(Console& console) {
@@ -61,23 +42,7 @@ class TestExaminationListing : public QObject {
         child<QRadioButton>(battery, "Studii3")->click();
         child<QComboBox>(battery, "EditDomiciliu")->setCurrentText("Urban");
         BatteryTesting::click(battery, "ValideazaDatePersonale");
-        TMotivExForma* reasons = console.motivExForma();
-        QTimer::singleShot(0, this, [this, reasons] {
-            doubleClickRow(reasons->panel(), "ANGAJARE");
-            TTipActivitateForma* types = reasons->tipActivitateForma();
-            QTimer::singleShot(0, this, [types] {
-                doubleClickRow(types->panel(), "CATEGORIA B");
-                QTRY_VERIFY(child<QPushButton>(types, "finishButton")->isEnabled());
-                QTest::mouseClick(child<QPushButton>(types, "finishButton"), Qt::LeftButton);
-            });
-            auto* chosen = child<QListWidget>(reasons, "ListaMotive");
-            const QPoint at = chosen->visualItemRect(chosen->item(0)).center();
-            QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, at);
-            QTRY_VERIFY(child<QPushButton>(reasons, "selectedButton")->isEnabled());
-            QTest::mouseClick(child<QPushButton>(reasons, "selectedButton"), Qt::LeftButton);
-        });
-        BatteryTesting::click(battery, "ButonMotivEx");
+        QVERIFY(BatteryTesting::chooseReason(battery, console.motivExForma(), "ANGAJARE", {"CATEGORIA B"}));
         QTRY_VERIFY(child<QPushButton>(battery, "ButonContinuaMotiv")->isEnabled());
         BatteryTesting::click(battery, "ButonContinuaMotiv");
         BatteryTesting::click(battery, "ButonAutomat");

@@ -57,24 +57,13 @@ class TestListings : public QObject {
 
     QString path() const { return f_->dir.path(); }
 
+    // The archive rows of an examination, with "D" at the TestEfSoferi.db positions done.
     void addArchiveRow(const QString& cnp, const QString& name, const QDate& date, const QList<int>& done) {
-        Table p(path(), "PilotSoferi.db");
-        p.open();
-        p.append();
-        p.setInteger("NrRegistru", 100 + p.recordCount());
-        p.setString("CNP", cnp);
-        p.setString("NumePrenume", name);
-        p.setString("Beneficiar", "SC ALFA SRL");
-        p.setDate("Data_examinarii", date);
-        p.post();
-        Table t(path(), "TestEfSoferi.db");
-        t.open();
-        t.append();
-        t.setString(0, cnp);
-        t.setDate(1, date);
-        for (int pos = 2; pos <= 43; ++pos)
-            t.setString(pos, done.contains(pos) ? "D" : "N");
-        t.post();
+        const FieldList fields = Layouts::testEfSoferi().fields;
+        QStringList flags;
+        for (int p : done)
+            flags << fields[size_t(p)].name;
+        f_->addExam(cnp, name, date, flags);
     }
     // Coefficient of category c (1 to 21) in test t: c * 1000 + t + 0.1234; its class c * 100 + t.
     void addCoefficientsAndClasses(const QString& cnp, const QDate& date) {
@@ -208,13 +197,7 @@ private slots:
     }
 
     void examinationWithoutTestsRowListsTheHeadingOnly() {
-        addArchiveRow(cnp_, name_, date_, {});
-        {
-            Table t(path(), "TestEfSoferi.db");
-            t.open();
-            t.first();
-            t.remove();
-        }
+        f_->addExam(cnp_, name_, date_, {"none"});
         QCOMPARE(listArchive(), heading(name_, "3/10/26", "Beneficiar SC ALFA SRL"));
         QVERIFY(f_->messages.isEmpty());
     }
