@@ -105,19 +105,6 @@ class TestExamination : public QObject {
             qFatal("no widget %s", name);
         return w;
     }
-    static void doubleClickRow(DictionaryPanel* panel, const QString& text) {
-        QTableView* grid = panel->grid();
-        for (int r = 0; r < grid->model()->rowCount(); ++r) {
-            if (grid->model()->index(r, 0).data().toString() != text)
-                continue;
-            const QPoint at = grid->visualRect(grid->model()->index(r, 0)).center();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-            return;
-        }
-        qFatal("no row %s", qPrintable(text));
-    }
-
 private slots:
     void init() {
         dir_ = std::make_unique<TestDataDir>();
@@ -315,27 +302,8 @@ private slots:
         QVERIFY(!child<QPushButton>(battery, "ButonContinuaMotiv")->isEnabled());
 
         // The reasons dialog: one reason, then its activity types in their own dialog.
-        TMotivExForma* reasons = console.motivExForma();
-        bool ran = false;
-        QTimer::singleShot(0, this, [&] {
-            ran = true;
-            doubleClickRow(reasons->panel(), "ANGAJARE");
-            TTipActivitateForma* types = reasons->tipActivitateForma();
-            QTimer::singleShot(0, this, [&, types] {
-                doubleClickRow(types->panel(), "CATEGORIA B");
-                doubleClickRow(types->panel(), "TAXIMETRIST");
-                QTRY_VERIFY(child<QPushButton>(types, "finishButton")->isEnabled());
-                QTest::mouseClick(child<QPushButton>(types, "finishButton"), Qt::LeftButton);
-            });
-            auto* chosen = child<QListWidget>(reasons, "ListaMotive");
-            const QPoint at = chosen->visualItemRect(chosen->item(0)).center();
-            QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, at);
-            QTRY_VERIFY(child<QPushButton>(reasons, "selectedButton")->isEnabled());
-            QTest::mouseClick(child<QPushButton>(reasons, "selectedButton"), Qt::LeftButton);
-        });
-        click("ButonMotivEx");
-        QVERIFY(ran);
+        QVERIFY(BatteryTesting::chooseReason(battery, console.motivExForma(), "ANGAJARE",
+                                             {"CATEGORIA B", "TAXIMETRIST"}));
         QCOMPARE(child<QListWidget>(battery, "ListaMotive")->count(), 1);
         QTRY_VERIFY(child<QPushButton>(battery, "ButonContinuaMotiv")->isEnabled());
         click("ButonContinuaMotiv");

@@ -195,6 +195,37 @@ TableLayout merlinDetail() {
             false};
 }
 
+// Outside detail tables: only the positions the listings and the hand-offs read are known, as numbers.
+TableLayout harrierDetail() {
+    return {"Harrier.dbf",
+            withFields(detailCommon(), {floatField("ACTIV"), floatField("REACTIV"), floatField("ADAPTARE"),
+                                        floatField("RELAXARE"), floatField("FACTORGLOB"), intField("SCORGLOBAL")}),
+            false};
+}
+
+std::vector<TableLayout> outsideDetailTables() {
+    static const struct {
+        const char* file;
+        int highest;
+        bool personality;
+    } tables[] = {{"Osprey2.dbf", 30, false},      {"Avocet.dbf", 24, false},      {"Bittern.dbf", 16, false},
+                  {"Curlew.dbf", 15, false},       {"Dunlin.dbf", 22, false},      {"DmmSoferi.dbf", 22, false},
+                  {"Eider.dbf", 20, false},        {"PragaSoferi.dbf", 14, false}, {"Fulmar.dbf", 12, false},
+                  {"JacanaSoferi.dbf", 67, false}, {"Lapwing.dbf", 10, false},     {"PERS.dbf", 18, true},
+                  {"Redstart.dbf", 18, true}};
+    std::vector<TableLayout> t;
+    for (const auto& d : tables) {
+        FieldList f = detailCommon();
+        for (int p = 7; p <= d.highest; ++p)
+            f.push_back(floatField(QStringLiteral("REZ%1").arg(p)));
+        if (d.personality)
+            f.push_back(dateField("DATANASTER"));
+        t.push_back({QString::fromLatin1(d.file), f, false});
+    }
+    t.push_back(harrierDetail());
+    return t;
+}
+
 TableLayout manualTest(const QString& testName, const FieldList& values) {
     FieldList f{textField("CNP", 13), textField("NumePrenume", 60), dateField("DataNasterii"), textField("Sex", 1),
                 dateField("Data_ex")};

@@ -44,6 +44,10 @@ TableLayout ploverDetail();
 TableLayout kestrelDetail();
 TableLayout ospreyDetail();
 TableLayout merlinDetail();
+// Detail tables of the tests outside this system, as far as this system reads them: fields 0 to 6 as in every
+// detail table, then numbers up to the highest position read; the personality tables add DATANASTER after them.
+std::vector<TableLayout> outsideDetailTables();
+TableLayout harrierDetail();
 // Results of a manually entered apparatus test, "<name>.dbf": the subject, then the test's own values.
 TableLayout manualTest(const QString& testName, const FieldList& values);
 // Activity report.

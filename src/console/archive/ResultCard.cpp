@@ -2,6 +2,7 @@
 
 #include "ArchiveSelection.h"
 #include "layouts/Layouts.h"
+#include "listings/ListingDocument.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "ui/Messages.h"
@@ -41,13 +42,8 @@ QString valueText(const Table& t, int pos) {
 } // namespace
 
 void writeHeading(QTextDocument& document, const ArchiveSelection& s) {
-    document.clear();
-    QTextCursor c(&document); // the document's first block is the first empty line
-    line(c, QString());
-    line(c, QStringLiteral("FISA PERSONALA"), Qt::AlignHCenter);
-    line(c, QString());
-    line(c, s.NumeCurent + QStringLiteral("     Data examinarii   ") + shortDate(s.DataExCurenta), Qt::AlignLeft, 60);
-    line(c, QStringLiteral("Beneficiar ") + s.Beneficiar, Qt::AlignLeft, 60);
+    ListingDocument::writeHeading(document, s.NumeCurent, s.DataExCurenta,
+                                  QStringLiteral("Beneficiar ") + s.Beneficiar);
 }
 
 bool appendResults(QTextCursor& c, const QString& dir, const ArchiveSelection& s, int position) {

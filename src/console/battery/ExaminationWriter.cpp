@@ -46,7 +46,8 @@ HandOffResult handOff(const QString& dir, ExamenCurent& exam, const QDate& today
     return HandOffResult::Written;
 }
 
-WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const ReasonSelection& selection) {
+WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const ReasonSelection& selection,
+                         QDate* writtenDate) {
     // The hand-off row: its date is the examination's key, its Test fields the tests done.
     QDate examDate;
     QStringList done;
@@ -119,6 +120,8 @@ WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const Rea
     } catch (const DatabaseError&) {
         return WriteResult::TestsDamaged;
     }
+    if (writtenDate)
+        *writtenDate = examDate;
     return WriteResult::Written;
 }
 

@@ -19,7 +19,9 @@ HandOffResult handOff(const QString& dir, ExamenCurent& exam, const QDate& today
 
 enum class WriteResult { Written, HandOffDamaged, PilotDamaged, TestsDamaged };
 // The PilotSoferi.db and TestEfSoferi.db rows of the examination, keyed by the code and the hand-off date (the date
-// every test program stored its results under). A row that exists is merged: its done marks stay done.
-WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const ReasonSelection& selection);
+// every test program stored its results under). A row that exists is merged: its done marks stay done. The date
+// written is given back in `writtenDate` on success.
+WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const ReasonSelection& selection,
+                         QDate* writtenDate = nullptr);
 
 } // namespace ExaminationWriter

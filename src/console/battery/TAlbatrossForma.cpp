@@ -78,6 +78,7 @@ TAlbatrossForma::TAlbatrossForma(QWidget* parent) : QWidget(parent) {
     connect(buttonPsychologist_, &QPushButton::clicked, this, &TAlbatrossForma::startRegistration);
     connect(buttonFinish_, &QPushButton::clicked, this, &TAlbatrossForma::finish);
     connect(buttonArchive_, &QPushButton::clicked, this, &TAlbatrossForma::archiveRequested);
+    connect(buttonListing_, &QPushButton::clicked, this, &TAlbatrossForma::listingRequested);
 
     connect(panelCodPsiholog_, &PanelCodPsiholog::identified, this,
             [this](const QString& code, const QString& password) {
@@ -322,7 +323,8 @@ void TAlbatrossForma::finishTesting() {
     panelProbe_->enableAll();
     panelProbe_->hide();
     buttonFinishTesting_->hide();
-    switch (ExaminationWriter::writeArchive(QDir::currentPath(), exam_, selection_)) {
+    QDate writtenDate;
+    switch (ExaminationWriter::writeArchive(QDir::currentPath(), exam_, selection_, &writtenDate)) {
     case ExaminationWriter::WriteResult::HandOffDamaged:
         messages().error(QStringLiteral("Tabelul cu datele personale din sesiunea curenta de lucru este alterat"));
         return;
@@ -335,7 +337,9 @@ void TAlbatrossForma::finishTesting() {
     case ExaminationWriter::WriteResult::Written:
         break;
     }
-    // "LISTARE" shows the listing of this examination once the listing window is part of the console.
+    // Only a record that is in the archive can be listed, and under the date it was written with.
+    written_ = {exam_.CNP, writtenDate};
+    buttonListing_->setEnabled(true);
     emit examinationWritten();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ExamenCurent.h"
 #include "ReasonSelection.h"
+#include "domain/ExamKey.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +30,8 @@ public:
     void showScreen();
     const ExamenCurent& examenCurent() const { return exam_; }
     const QStringList& denumiriManuale() const { return manualNames_; }
+    // The key the last examination was written under: the code and the hand-off date, not the day of the write.
+    const ExamKey& writtenExamination() const { return written_; }
     ReasonSelection& reasonSelection() { return selection_; }
     QStringList& coduriActivitati() { return activityCodes_; }
     // The dictionary dialogs the screen opens, made once by the program.
@@ -39,6 +42,8 @@ signals:
     void closed();
     // The examination's archive rows were written.
     void examinationWritten();
+    // "LISTARE": the listing of the examination just written is wanted.
+    void listingRequested();
     // "OPERATII ARHIVA": the archive screen is wanted.
     void archiveRequested();
 
@@ -57,6 +62,7 @@ private:
     void finishTesting();
 
     ExamenCurent exam_;
+    ExamKey written_;
     QStringList manualNames_;   // DenumiriManuale [1..15]
     QStringList activityCodes_; // CoduriActivitati [1..30]
     ColorButton* buttonExamination_;

@@ -10,7 +10,11 @@
 #include "dictionaries/TAvizForma.h"
 #include "dictionaries/TMotivExForma.h"
 #include "dictionaries/TSelectiiForma.h"
+#include "listings/TListareSoferiForma.h"
+#include "listings/TestResultsListing.h"
 #include "ui/FullScreen.h"
+
+#include <QDir>
 
 Console::Console()
     : prima_(std::make_unique<TPrimaForma>()), albatross_(std::make_unique<TAlbatrossForma>()),
@@ -18,9 +22,13 @@ Console::Console()
       program_(std::make_unique<TProgramForma>()), passwordDlg_(std::make_unique<PasswordDlg>()),
       form2_(std::make_unique<Form2>()), selectii_(std::make_unique<TSelectiiForma>()),
       motivEx_(std::make_unique<TMotivExForma>(albatross_->reasonSelection(), albatross_->coduriActivitati())),
-      aviz_(std::make_unique<TAvizForma>()) {
+      aviz_(std::make_unique<TAvizForma>()), listare_(std::make_unique<TListareSoferiForma>()) {
     arhiva_->setDialogs(passwordDlg_.get(), form2_.get());
     connect(albatross_.get(), &TAlbatrossForma::archiveRequested, arhiva_.get(), &TArhivaSoferiForma::showScreen);
+    arhiva_->setAction(QStringLiteral("ButonListareTeste"),
+                       [this] { TestResultsListing::show(*arhiva_, QDir::currentPath()); });
+    connect(albatross_.get(), &TAlbatrossForma::listingRequested, this,
+            [this] { listare_->showListing(albatross_->examenCurent(), albatross_->writtenExamination()); });
     albatross_->setReasonsDialog([this] { motivEx_->exec(); });
     albatross_->setSelectionsDialog([this](int mode, ExamenCurent& exam) -> std::optional<QString> {
         selectii_->setModSelectie(mode);

@@ -3,6 +3,7 @@
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
 #include "KestrelData.h"
+#include "ListingData.h"
 #include "MerlinData.h"
 #include "OspreyData.h"
 #include "domain/ActivityCodes.h"
@@ -478,11 +479,13 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     } restore{durable};
     try {
         createTables(work);
+        ListingData::createTables(work);
         writeLaboratory(work);
         writeDictionaries(work);
         writeNorms(work);
         if (o.demo) {
             writeDemoArchive(work);
+            ListingData::writeDemoRows(work);
             writeDemoPaperPencilHandOff(work);
         }
     } catch (const DatabaseError& e) {
