@@ -88,6 +88,6 @@ void CollegeNotice::print() {
     PrintTask task;
     task.job.title = NoticePrinter::Title;
     const QTextDocument* document = buletin->document();
-    task.render = [document](QPainter& painter, QPrinter& printer) { renderDocument(*document, painter, printer); };
+    task.render = [document](QPainter& painter, QPrinter& printer) { NoticePage::render(*document, painter, printer); };
     NoticePrinter::printAndStamp(sel_, *source, {task});
 }

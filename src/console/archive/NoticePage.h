@@ -4,6 +4,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+class QPainter;
+class QPrinter;
 class QTextDocument;
 
 // Writes a printed page line by line, one paragraph a line, in one font. An alignment or indent set applies from
@@ -17,6 +19,10 @@ public:
     NoticePage& align(Qt::Alignment alignment);
     NoticePage& indent(qreal firstLinePixels);
     NoticePage& line(const QString& text = {});
+
+    // Prints a page as the screen lays it out, at 96 pixels to the inch, scaled to the printer: indents, pictures
+    // and fonts keep their proportions (a printer's layout would take the pixel lengths as its own tiny dots).
+    static void render(const QTextDocument& document, QPainter& painter, QPrinter& printer);
 
 private:
     QTextCursor cursor_;

@@ -110,7 +110,7 @@ void NoticePrinter::print() {
         writePage(*page, sel_, *source, k, texts[k]);
         PrintTask task;
         task.job.title = Title;
-        task.render = [page](QPainter& painter, QPrinter& printer) { renderDocument(*page, painter, printer); };
+        task.render = [page](QPainter& painter, QPrinter& printer) { NoticePage::render(*page, painter, printer); };
         tasks << task;
     }
     writePage(*panel_.buletin()->document(), sel_, *source, int(texts.size()) - 1, texts.back());

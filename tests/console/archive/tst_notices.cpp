@@ -284,11 +284,21 @@ private slots:
         // The blanks of the text are the page's own; the text is the 15-pixel font, about 11 points high.
         QVERIFY(f_->w<RichTextView>("Buletin")->toPlainText().contains("Domnul(a)  " + LongName));
         const QString boxes = run("pdftotext", {"-bbox", QDir(out_->path()).filePath("AVIZ PSIHOLOGIC.pdf"), "-"});
-        static const QRegularExpression domnul(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">Domnul\(a\)<)re");
-        const auto word = domnul.match(boxes);
-        QVERIFY2(word.hasMatch(), qPrintable(boxes.left(400)));
-        const double height = word.captured(2).toDouble() - word.captured(1).toDouble();
+        const auto box = [&boxes](const QString& word) {
+            const QRegularExpression re(
+                QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">%1<)re")
+                    .arg(QRegularExpression::escape(word)));
+            const auto m = re.match(boxes);
+            return m.hasMatch()
+                       ? QList<double>{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()}
+                       : QList<double>{0, 0, 0};
+        };
+        const QList<double> domnul = box("Domnul(a)");
+        const double height = domnul[2] - domnul[1];
         QVERIFY2(height > 9 && height < 15, qPrintable(QString::number(height)));
+        // The heading is indented 60 pixels, the subject 40: 20 pixels are 15 points on paper as on screen.
+        const double indents = box("LABORATOR")[0] - domnul[0];
+        QVERIFY2(indents > 13 && indents < 17, qPrintable(QString::number(indents)));
 
         // The last page stays on screen until "AM TIPARIT".
         QVERIFY(shown("PanelTiparire"));
