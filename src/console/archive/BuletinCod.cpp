@@ -65,10 +65,9 @@ bool BuletinCod::build(const QString& dir) {
 void BuletinCod::showLegend() {
     if (!build(QDir::currentPath()))
         return;
-    if (parentWidget()) {
-        constexpr int topStrip = 40;
-        setGeometry(parentWidget()->rect().adjusted(0, topStrip, 0, 0));
-    }
+    // The screen has no strip of its own above its controls: the legend covers it whole, as the cards do.
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
     show();
     raise();
     printService().printDocument(QStringLiteral("Codificare"), *document());

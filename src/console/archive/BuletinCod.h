@@ -10,7 +10,7 @@ class BuletinCod : public RichTextView {
 public:
     explicit BuletinCod(QWidget* parent = nullptr);
 
-    // "CODURI RAPORT": builds the legend, shows it below the screen's top strip and offers to print it.
+    // "CODURI RAPORT": builds the legend, shows it over the screen and offers to print it.
     void showLegend();
     // The legend's lines; false (and a message) when a dictionary cannot be read.
     bool build(const QString& dir);
