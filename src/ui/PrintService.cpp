@@ -21,6 +21,13 @@ bool PrintService::printDocument(const PrintJob& job, const QTextDocument& docum
                  [&document](QPainter& painter, QPrinter& printer) { renderDocument(document, painter, printer); });
 }
 
+int PrintService::printAll(const QList<PrintTask>& tasks) {
+    int printed = 0;
+    for (const PrintTask& t : tasks)
+        printed += print(t.job, t.render) ? 1 : 0;
+    return printed;
+}
+
 void applyPrintJob(QPrinter& printer, const PrintJob& job) {
     printer.setDocName(job.title);
     printer.setPageLayout(QPageLayout(job.pageSize, job.orientation, job.margins, QPageLayout::Millimeter));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,6 +24,12 @@ struct PrintJob {
 // area, in the printer's device pixels; call printer.newPage() between pages.
 using PrintRenderer = std::function<void(QPainter& painter, QPrinter& printer)>;
 
+// One job of several printed on one printer choice.
+struct PrintTask {
+    PrintJob job;
+    PrintRenderer render;
+};
+
 // Every screen prints through here: a print dialog in the program, PDF files when VARDEN_PRINT_TO names a folder
 // (and in tests).
 class PrintService {
@@ -33,6 +40,9 @@ public:
     virtual bool print(const PrintJob& job, const PrintRenderer& render) = 0;
     // A print preview with printing from it; returns whether the job was printed.
     virtual bool preview(const PrintJob& job, const PrintRenderer& render) = 0;
+    // Asks once, then prints every task as a job of its own on that choice; returns how many were printed (0 when
+    // the user cancelled). By default each task goes through print().
+    virtual int printAll(const QList<PrintTask>& tasks);
     // The file the last job was written to, for services that write files; empty otherwise.
     virtual QString lastOutputFile() const { return {}; }
 

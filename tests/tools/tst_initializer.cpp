@@ -97,6 +97,7 @@ private slots:
         QVERIFY(PasswordHash::isHash(QString::fromLatin1(line)));
         QVERIFY(PasswordFile::matches(line, "test"));
         QVERIFY(!PasswordFile::matches(line, "TEST"));
+        QVERIFY(!QFile::exists(dir.filePath("Antet.rtf"))); // the laboratory writes its own letterhead
     }
 
     void demoArchiveReadsBack() {
@@ -107,6 +108,11 @@ private slots:
         QVERIFY(psych.locate("NrCrt", {1}));
         QCOMPARE(PasswordHash::verify(psych.asString("Parola"), DataDirInitializer::DemoPsychologistPassword),
                  PasswordHash::Result::Match);
+        // The college notice's letterhead, with its drawn logo.
+        QFile letterhead(dir.filePath("Antet.rtf"));
+        QVERIFY(letterhead.open(QIODevice::ReadOnly));
+        const QByteArray rtf = letterhead.readAll();
+        QVERIFY(rtf.startsWith("{\\rtf1") && rtf.contains("\\pngblip") && rtf.contains("LABORATOR DE PSIHOLOGIA"));
 
         Query exams(dir.path(), "SELECT p.CNP, p.Data_examinarii, t.TR FROM PilotSoferi p JOIN TestEfSoferi t "
                                 "ON p.CNP = t.CNP AND p.Data_examinarii = t.Data_examinarii");

@@ -84,6 +84,21 @@ private slots:
         QCOMPARE(pdfText(out_->filePath("AVIZ PSIHOLOGIC (2).pdf")).trimmed(), QString("al doilea"));
     }
 
+    void severalJobsAtOnceAreEachWritten() {
+        QList<PrintTask> tasks;
+        for (const char* text : {"pagina 1", "pagina 2", "pagina 3"}) {
+            PrintTask t;
+            t.job.title = "AVIZ PSIHOLOGIC";
+            t.render = drawText(text);
+            tasks << t;
+        }
+        QCOMPARE(printService().printAll(tasks), 3);
+        QCOMPARE(printService().printAll({}), 0);
+        QCOMPARE(pdfText(out_->filePath("AVIZ PSIHOLOGIC.pdf")).trimmed(), QString("pagina 1"));
+        QCOMPARE(pdfText(out_->filePath("AVIZ PSIHOLOGIC (3).pdf")).trimmed(), QString("pagina 3"));
+        QVERIFY(!QFileInfo::exists(out_->filePath("AVIZ PSIHOLOGIC (4).pdf")));
+    }
+
     void titleBecomesSafeFileName_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("expected");

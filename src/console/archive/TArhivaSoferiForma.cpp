@@ -1,5 +1,6 @@
 #include "TArhivaSoferiForma.h"
 
+#include "ArchiveNotices.h"
 #include "Form2.h"
 #include "PasswordDlg.h"
 #include "ResultCard.h"
@@ -54,16 +55,21 @@ const ButtonRule Rules[] = {
     {"ButonTerminare", "TERMINARE", Needs::Always},
     {"ColorButton2", "SCHIMBA PAROLA", Needs::Always},
     {"ButonStergeFisa", "STERGE FISA", Needs::Person},
-    {"ButonEliberareAviz", "ELIBERARE AVIZ", Needs::Examination},
-    {"ButonTiparesteAvizMT", "TIPARESTE AVIZ MT", Needs::Examination},
-    {"ButonTiparesteAvizColegiu", "TIPARESTE AVIZ COLEGIU", Needs::Examination},
+    {"ButonAviz", "ELIBERARE AVIZ", Needs::Examination},
+    {"ButonTiparesteAviz", "TIPARESTE AVIZ MT", Needs::Examination},
+    {"ButonPolitie", "TIPARESTE AVIZ COLEGIU", Needs::Examination},
     {"ButonRaportareDate", "RAPORTARE DATE", Needs::Examination},
     {"ButonVizualizareDate", "VIZUALIZARE DATE", Needs::Always},
     {"ButonSalveazaTabele", "SALVEAZA TABELE", Needs::Examination},
     {"ButonEtalonare", "ETALONARE", Needs::Examination},
     {"ButonGenerareTeste", "GENERARE TESTE PE APARATE", Needs::Examination},
     {"ButonAlteDate", "Alte date personale", Needs::Examination},
+    {"ButonSiglaAntet", "Antet  aviz", Needs::Always},
+    {"ButonCoduri", "CODURI RAPORT", Needs::Always},
 };
+
+// The overlays of the notices and the report, hidden whenever the choice starts again.
+const QStringList NoticeOverlays{"BuletinCod", "PanelParola", "PanelAviz", "PanelRaportareDate", "PanelTiparire"};
 
 QLabel* valueLabel(const QString& name, QWidget* parent) {
     auto* l = new QLabel(parent);
@@ -112,6 +118,7 @@ TArhivaSoferiForma::TArhivaSoferiForma(QWidget* parent) : QWidget(parent) {
     // Creating the screen: every overlay starts hidden.
     for (QWidget* w : std::initializer_list<QWidget*>{panelDetalii_, card_, printList_, saveList_, panelAlteDate_})
         w->hide();
+    new ArchiveNotices(*this);
     reset(true);
 }
 
@@ -143,7 +150,7 @@ void TArhivaSoferiForma::build() {
     };
     for (const ButtonRule& r : Rules)
         button(r);
-    buttons_.value(QStringLiteral("ButonTiparesteAvizColegiu"))
+    buttons_.value(QStringLiteral("ButonPolitie"))
         ->setToolTip(QStringLiteral("Activarea butonului ( numai pentru obtinere permis) se face cu dublu click de "
                                     "mouse pe lista cu datele de examinare"));
 
@@ -189,8 +196,8 @@ void TArhivaSoferiForma::build() {
     grid->addLayout(middle, 0, 1);
 
     auto* right = new QVBoxLayout;
-    for (const char* n : {"ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonEliberareAviz",
-                          "ButonTiparesteAvizMT", "ButonTiparesteAvizColegiu"})
+    for (const char* n :
+         {"ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonAviz", "ButonTiparesteAviz", "ButonPolitie"})
         right->addWidget(buttons_.value(QString::fromLatin1(n)));
     right->addStretch();
     grid->addLayout(right, 0, 2);
@@ -235,8 +242,8 @@ void TArhivaSoferiForma::build() {
     auto* reports = new QGroupBox(this);
     reports->setObjectName(QStringLiteral("GrupRaportare"));
     auto* reportLayout = new QVBoxLayout(reports);
-    for (const char* n :
-         {"ButonRaportareDate", "ButonVizualizareDate", "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste"})
+    for (const char* n : {"ButonRaportareDate", "ButonSiglaAntet", "ButonCoduri", "ButonVizualizareDate",
+                          "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste"})
         reportLayout->addWidget(buttons_.value(QString::fromLatin1(n)));
     grid->addWidget(reports, 1, 2);
     grid->setRowStretch(0, 3);
@@ -312,6 +319,32 @@ void TArhivaSoferiForma::setAction(const QString& buttonName, std::function<void
     applyStage(stage_);
 }
 
+void TArhivaSoferiForma::hideControls(const QStringList& objectNames) {
+    for (const QString& name : objectNames)
+        if (auto* w = findChild<QWidget*>(name))
+            w->hide();
+}
+
+void TArhivaSoferiForma::disableButtons(const QStringList& objectNames) {
+    for (const QString& name : objectNames)
+        if (QPushButton* b = buttons_.value(name))
+            b->setEnabled(false);
+}
+
+void TArhivaSoferiForma::restoreButtons(const QStringList& objectNames) {
+    QStringList keptOff;
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        if (!objectNames.contains(it.key()) && !it.value()->isEnabled())
+            keptOff << it.key();
+    applyStage(stage_);
+    disableButtons(keptOff);
+}
+
+QString TArhivaSoferiForma::activityName(QChar code) const {
+    const qsizetype i = activityKeys_.indexOf(QString(code));
+    return i >= 0 ? activityNames_.value(i) : QString();
+}
+
 void TArhivaSoferiForma::applyStage(Stage stage) {
     stage_ = stage;
     for (const ButtonRule& r : Rules) {
@@ -331,9 +364,11 @@ void TArhivaSoferiForma::reset(bool hideOverlays) {
     for (QWidget* w : std::initializer_list<QWidget*>{datePersonale_, duplicatCnp_, labelDuplicati_, examinari_,
                                                       selectDate_, printList_, saveList_})
         w->hide();
-    if (hideOverlays)
+    if (hideOverlays) {
         for (QWidget* w : std::initializer_list<QWidget*>{panelDetalii_, card_})
             w->hide();
+        hideControls(NoticeOverlays);
+    }
     stresDone_ = false;
     sel_.CNPCurent.clear();
     sel_.DataExCurenta = QDate();
@@ -377,6 +412,7 @@ bool TArhivaSoferiForma::loadNames() {
 
 void TArhivaSoferiForma::showScreen() {
     FullScreen::showMaximized(this);
+    emit shown();
     search_->clear();
     try {
         Table t(dir(), Layouts::aviz().fileName);
@@ -539,6 +575,7 @@ void TArhivaSoferiForma::chooseExamination(int row) {
                                  "veti putea vizualiza testele!"));
     panelDetalii_->hide();
     card_->hide();
+    hideControls(NoticeOverlays);
     if (row < 0 || row >= sel_.Examinari.size())
         return;
     printList_->hide();

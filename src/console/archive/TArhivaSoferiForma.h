@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveControls.h"
 #include "ArchiveSelection.h"
 
 #include <QHash>
@@ -21,7 +22,7 @@ class PasswordDlg;
 class RichTextView;
 
 // The archive screen: find a person and one of the person's examinations, then work on it.
-class TArhivaSoferiForma : public QWidget {
+class TArhivaSoferiForma : public QWidget, public ArchiveControls {
     Q_OBJECT
 
 public:
@@ -39,9 +40,16 @@ public:
     void showCardWithFileButtons();
     // Refills the name list and forgets the person (after a deletion).
     void refreshNames();
+    // The dictionary's name of an activity code; empty when it has none.
+    QString activityName(QChar code) const;
+
+    void hideControls(const QStringList& objectNames) override;
+    void disableButtons(const QStringList& objectNames) override;
+    void restoreButtons(const QStringList& objectNames) override;
 
 signals:
     void closed();
+    void shown();
 
 private:
     enum class Stage { NoPerson, Person, Examination };

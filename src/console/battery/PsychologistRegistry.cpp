@@ -37,11 +37,10 @@ std::optional<PsychologistRegistry::Psychologist> PsychologistRegistry::findByCo
     return read(t);
 }
 
-bool PsychologistRegistry::checkPassword(qint64 nrCrt, const QString& typed) const {
-    Table t(dir_, FileName);
-    t.open();
-    if (!t.locate(QStringLiteral("NrCrt"), {nrCrt}))
-        return false;
+namespace {
+
+// Checks the current row's password; a clear-text one that matches is replaced by its hash.
+bool checkCurrent(Table& t, const QString& typed) {
     switch (PasswordHash::verify(t.asString("Parola"), typed)) {
     case PasswordHash::Result::NoMatch:
         return false;
@@ -54,6 +53,22 @@ bool PsychologistRegistry::checkPassword(qint64 nrCrt, const QString& typed) con
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool PsychologistRegistry::checkPassword(qint64 nrCrt, const QString& typed) const {
+    Table t(dir_, FileName);
+    t.open();
+    return t.locate(QStringLiteral("NrCrt"), {nrCrt}) && checkCurrent(t, typed);
+}
+
+bool PsychologistRegistry::checkPasswordByCode(const QString& code, const QString& typed) const {
+    if (code.isEmpty())
+        return false;
+    Table t(dir_, FileName);
+    t.open();
+    return t.locate(QStringLiteral("Cod_Psiholog"), {code}) && checkCurrent(t, typed);
 }
 
 qint64 PsychologistRegistry::add(const QString& code, const QString& nume, const QString& prenume,

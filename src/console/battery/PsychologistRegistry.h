@@ -21,6 +21,8 @@ public:
     std::optional<Psychologist> findByCode(const QString& codPsiholog) const;
     // Exact and case-sensitive. A clear-text password that matches is replaced by its hash.
     bool checkPassword(qint64 nrCrt, const QString& typed) const;
+    // The same for the psychologist of an examination, known by code; an unknown or empty code matches nothing.
+    bool checkPasswordByCode(const QString& codPsiholog, const QString& typed) const;
     // Appends a psychologist with the next free order number (the largest one plus 1) and returns that number.
     qint64 add(const QString& codPsiholog, const QString& nume, const QString& prenume, const QString& password) const;
 

@@ -1,5 +1,8 @@
 #include "TAvizForma.h"
 
+#include "layouts/Layouts.h"
+#include "tables/DatabaseError.h"
+#include "tables/Table.h"
 #include "ui/ColorButton.h"
 #include "ui/UpperCaseEdit.h"
 
@@ -10,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+const QString TAvizForma::TooManyText =
+    QStringLiteral("Tipul de aviz nou ar avea numarul de ordine mai mare ca 9 si nu ar putea fi codificat in aviz!");
 const QString TAvizForma::ChooseText =
     QStringLiteral("Neaparat setati DA sau NU daca doriti / nu doriti ca sa precizati tipul de activitate!");
 
@@ -86,6 +91,20 @@ bool TAvizForma::postAllowed() {
     if (mark != QStringLiteral("DA") && mark != QStringLiteral("NU")) {
         messages().warning(ChooseText);
         return false;
+    }
+    // A notice code keeps one digit per activity: a new type gets the last number plus 1, which must stay a digit.
+    if (!panel_->inEditare()) {
+        try {
+            Table t(panel_->dataSet().directory(), Layouts::aviz().fileName);
+            t.open();
+            t.last();
+            if (!t.isEmpty() && t.asInteger(0) >= 9) {
+                messages().warning(TooManyText);
+                return false;
+            }
+        } catch (const DatabaseError&) {
+            return true; // the post itself reports the table
+        }
     }
     return true;
 }

@@ -13,6 +13,7 @@ class TAvizForma : public DictionaryDialog {
 
 public:
     static const QString ChooseText;
+    static const QString TooManyText;
 
     explicit TAvizForma(QWidget* parent = nullptr);
 

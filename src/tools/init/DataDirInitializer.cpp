@@ -5,6 +5,7 @@
 #include "KestrelData.h"
 #include "ListingData.h"
 #include "MerlinData.h"
+#include "NoticeData.h"
 #include "OspreyData.h"
 #include "domain/ActivityCodes.h"
 #include "domain/Categories.h"
@@ -434,7 +435,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         }
         QFile::setPermissions(PasswordFile::path(o.dir), OwnerAndGroupFile);
         r.ok = true;
-        r.message = QStringLiteral("Wrote %1 in %2.").arg(PasswordFile::FileName, QDir::toNativeSeparators(dir.absolutePath()));
+        r.message =
+            QStringLiteral("Wrote %1 in %2.").arg(PasswordFile::FileName, QDir::toNativeSeparators(dir.absolutePath()));
         return r;
     }
     if (dir.exists() && !o.force) {
@@ -503,6 +505,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the data files of the RMC1 test."));
     if (!MerlinData::writeFiles(work))
         return fail(QStringLiteral("Cannot write the data files of the CIRCULATIE test."));
+    if (o.demo && !NoticeData::writeLetterhead(work))
+        return fail(QStringLiteral("Cannot write the letterhead."));
     if (!PasswordFile::writeHash(work, password))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
     QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);

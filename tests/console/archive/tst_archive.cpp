@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(s.CodLaboratorCurent, QStringLiteral("LAB7"));
         QCOMPARE(s.TesteEfectuate, (QList<int>{29}));
         QVERIFY(enabled("ButonProfilStres") && enabled("ButonVizualizareTeste") && enabled("ButonAlteDate"));
-        QVERIFY(!enabled("ButonEliberareAviz")); // its action comes with the notices
+        QVERIFY(enabled("ButonAviz"));
 
         f_->click("ButonAlteDate");
         QVERIFY(shown("PanelAlteDate"));

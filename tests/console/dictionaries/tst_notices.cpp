@@ -65,6 +65,26 @@ private slots:
         QCOMPARE(currentText(panel()), QStringLiteral("APT CU RESTRICTII"));
     }
 
+    // A notice code has one digit per activity: types 7 to 9 are taken, a tenth would not fit.
+    void aTypeAboveNineIsRefused() {
+        for (const char* text : {"APT 7", "APT 8", "APT 9", "APT 10"}) {
+            navigate(panel(), "navInsert");
+            typeName(panel(), text);
+            clickRadio("NU");
+            navigate(panel(), "navPost");
+        }
+        QCOMPARE(fx_->messages.texts(), QStringList{TAvizForma::TooManyText});
+        QVERIFY(panel()->inScriere());
+        QCOMPARE(tableRows("Aviz.db").size(), 9);
+        QCOMPARE(tableRows("Aviz.db").last(), (QStringList{"9", "APT 9", "NU"}));
+        navigate(panel(), "navCancel");
+        clickRow(panel(), rowOf(panel(), "APT 9")); // a type already numbered 9 is still edited
+        clickRadio("DA");
+        navigate(panel(), "navPost");
+        QCOMPARE(fx_->messages.count(), 1);
+        QCOMPARE(tableRows("Aviz.db").last(), (QStringList{"9", "APT 9", "DA"}));
+    }
+
     void choosingAMarkEditsTheRow() {
         clickRow(panel(), rowOf(panel(), "APT"));
         const QString key = panel()->dataSet().text("NrCrt");

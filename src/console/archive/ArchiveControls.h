@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+
+// What a panel hosted by the archive screen may do to the rest of the screen, by the controls' names: hide
+// panels and buttons (a name the screen does not hold is passed over) and take the examination's buttons away or
+// give them back as far as the chosen person and examination allow.
+class ArchiveControls {
+public:
+    virtual ~ArchiveControls() = default;
+
+    virtual void hideControls(const QStringList& objectNames) = 0;
+    // Disabled until an examination is chosen again, or until restored.
+    virtual void disableButtons(const QStringList& objectNames) = 0;
+    virtual void restoreButtons(const QStringList& objectNames) = 0;
+
+    // The names the notice screens use.
+    static QStringList noticePanels() {
+        return {QStringLiteral("PanelParola"), QStringLiteral("PanelAviz"), QStringLiteral("PanelRaportareDate"),
+                QStringLiteral("PanelTiparire")};
+    }
+    // The two card buttons and the report view.
+    static QStringList cardAndView() {
+        return {QStringLiteral("ButonTiparesteLista"), QStringLiteral("ButonSalveazaFisier"),
+                QStringLiteral("PanelVizualizare")};
+    }
+    // What giving or printing a notice takes away until an examination is chosen again.
+    static QStringList examinationButtons() {
+        return {QStringLiteral("ButonIntroducereCH"),    QStringLiteral("ButonProfilPsihologic"),
+                QStringLiteral("ButonProfilStres"),      QStringLiteral("ButonListareTeste"),
+                QStringLiteral("ButonVizualizareTeste"), QStringLiteral("ButonAviz"),
+                QStringLiteral("ButonTiparesteAviz"),    QStringLiteral("ButonPolitie"),
+                QStringLiteral("ButonRaportareDate"),    QStringLiteral("ButonSalveazaTabele"),
+                QStringLiteral("ButonEtalonare")};
+    }
+    // What "Nu ati dat avizul" gives back: the same but the stress profile.
+    static QStringList restoredWithoutNotice() {
+        QStringList names = examinationButtons();
+        names.removeAll(QStringLiteral("ButonProfilStres"));
+        return names;
+    }
+};

@@ -1,0 +1,43 @@
+#include "PanelParola.h"
+
+#include "ui/ColorButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+PanelParola::PanelParola(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("PanelParola"));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setLineWidth(2);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("Parola psihologului examinator"), this);
+    layout->addWidget(label);
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("EditParola"));
+    edit_->setAccessibleName(label->text());
+    edit_->setEchoMode(QLineEdit::Password);
+    label->setBuddy(edit_);
+    layout->addWidget(edit_);
+    auto* confirm = new ColorButton(QStringLiteral("Confirma parola"), this);
+    confirm->setObjectName(QStringLiteral("ButonConfirmaParola"));
+    confirm->setColor(QColor(0xc0, 0xdc, 0xc0));
+    confirm->setMinimumHeight(30);
+    layout->addWidget(confirm);
+    connect(confirm, &QPushButton::clicked, this, [this] {
+        if (onConfirm_)
+            onConfirm_(edit_->text());
+    });
+    connect(edit_, &QLineEdit::returnPressed, confirm, &QPushButton::click);
+    resize(300, 130);
+}
+
+void PanelParola::ask(std::function<void(const QString&)> onConfirm) {
+    onConfirm_ = std::move(onConfirm);
+    edit_->clear();
+    show();
+    raise();
+    edit_->setFocus();
+}

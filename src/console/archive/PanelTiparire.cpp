@@ -1,0 +1,45 @@
+#include "PanelTiparire.h"
+
+#include "ArchiveControls.h"
+#include "ui/ColorButton.h"
+#include "ui/RichTextView.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+PanelTiparire::PanelTiparire(ArchiveControls& controls, QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("PanelTiparire"));
+    setFrameShape(QFrame::Panel);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    buletin_ = new RichTextView(this);
+    buletin_->setObjectName(QStringLiteral("Buletin"));
+    buletin_->setAccessibleName(QStringLiteral("Aviz psihologic"));
+    buletin_->document()->setDefaultFont(buletinFont());
+    layout->addWidget(buletin_, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* done = new ColorButton(QStringLiteral("AM TIPARIT"), this);
+    done->setObjectName(QStringLiteral("ButonAmTiparit"));
+    done->setColor(QColor(0xc0, 0xdc, 0xc0));
+    done->setMinimumSize(200, 34);
+    row->addWidget(done);
+    layout->addLayout(row);
+    connect(done, &QPushButton::clicked, this, [this, &controls] {
+        hide();
+        controls.hideControls(ArchiveControls::cardAndView());
+    });
+}
+
+QFont PanelTiparire::buletinFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(15 * 72.0 / 96.0);
+    return f;
+}
+
+void PanelTiparire::showInFront() {
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    show();
+    raise();
+}
