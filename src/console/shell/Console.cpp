@@ -10,6 +10,7 @@
 #include "dictionaries/TAvizForma.h"
 #include "dictionaries/TMotivExForma.h"
 #include "dictionaries/TSelectiiForma.h"
+#include "listings/ProfilStresForma.h"
 #include "ui/FullScreen.h"
 
 Console::Console()
@@ -18,7 +19,7 @@ Console::Console()
       program_(std::make_unique<TProgramForma>()), passwordDlg_(std::make_unique<PasswordDlg>()),
       form2_(std::make_unique<Form2>()), selectii_(std::make_unique<TSelectiiForma>()),
       motivEx_(std::make_unique<TMotivExForma>(albatross_->reasonSelection(), albatross_->coduriActivitati())),
-      aviz_(std::make_unique<TAvizForma>()) {
+      aviz_(std::make_unique<TAvizForma>()), profilStres_(std::make_unique<ProfilStresForma>()) {
     arhiva_->setDialogs(passwordDlg_.get(), form2_.get());
     connect(albatross_.get(), &TAlbatrossForma::archiveRequested, arhiva_.get(), &TArhivaSoferiForma::showScreen);
     albatross_->setReasonsDialog([this] { motivEx_->exec(); });

@@ -13,6 +13,7 @@ class TProgramForma;
 class TSelectiiForma;
 class TMotivExForma;
 class TAvizForma;
+class ProfilStresForma;
 
 // The console's windows, created once at start in their order and kept for the whole run, and the way the screens
 // lead from one to the next.
@@ -33,6 +34,7 @@ public:
     TSelectiiForma* selectiiForma() const { return selectii_.get(); }
     TMotivExForma* motivExForma() const { return motivEx_.get(); }
     TAvizForma* avizForma() const { return aviz_.get(); }
+    ProfilStresForma* profilStresForma() const { return profilStres_.get(); }
 
 signals:
     void quitRequested();
@@ -48,4 +50,5 @@ private:
     std::unique_ptr<TSelectiiForma> selectii_;
     std::unique_ptr<TMotivExForma> motivEx_; // makes the activity types dialog with it
     std::unique_ptr<TAvizForma> aviz_;
+    std::unique_ptr<ProfilStresForma> profilStres_;
 };
