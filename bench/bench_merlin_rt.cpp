@@ -1,9 +1,12 @@
 // CIRCULATIE timing as Merlin runs it: the logic core on the kit's two threaded 2 ms clocks (clock 0 steps the
-// matrix scan on its own thread, clock 1 steps the simulation on the rows it left), against a subject who answers
-// each lit circle a known time after the step that lit it. Lightings come from the core's own toggle: track 1's
-// wagon is put back just before the area's end after each pass, the other wagons are parked. Prints, idle and with
-// the other core busy, for the deadline rule (step k at start + 30k ms) and for the older rule (30 ms after the last
-// step's noted time): working time (steps x 30 ms) against real time, and circle time measured - true (ms).
+// matrix scan on its own thread, clock 1 steps the simulation on the rows it left), against a subject at the panel:
+// he presses the colour key of track 1's wagon when he sees it coming to its red semaphore, a reaction time later,
+// and answers each lit circle a known time after the step that lit it, one key at a time. Lightings come from the
+// core's own toggle: track 1's wagon is brought back to the start of its approach zone after each pass, and moved on
+// to the area's end once past its semaphore, so passes come every few seconds; the other wagons are parked.
+// Prints, idle and with the other core busy, for the deadline rule (step k at start + 30k ms) and for the older rule
+// (30 ms after the last step's noted time): working time (steps x 30 ms) against real time, the subject's colour
+// presses and the semaphores they opened, and circle time measured - true (ms).
 //
 //     bench_merlin_rt [--seconds N]   N seconds per rule and load (default 20)
 
@@ -17,6 +20,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -27,13 +31,18 @@ namespace {
 
 using Logic = CirculatieLogic;
 
-// A subject at the matrix: one circle key down for 100 ms from its moment on the millisecond clock.
+// A subject at the matrix: keys held down for HoldMs each, never two at once, on the millisecond clock.
 class SubjectPort : public PanelPort {
 public:
+    static constexpr qint64 HoldMs = 120;
+    // Time with no key down between two presses, so the scan sees each press alone and the release between them.
+    static constexpr qint64 GapMs = 40;
+
     bool open() override { return open_ = true; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     void write(int port, quint8 value) override {
+        const std::lock_guard lock(mutex());
         if (port == DataPort)
             latched_ = value;
     }
@@ -41,22 +50,37 @@ public:
         const std::lock_guard lock(mutex());
         const qint64 now = currentClock().milliseconds();
         std::vector<std::pair<int, int>> held;
-        if (now >= at_ && now < at_ + 100)
-            held.push_back({1, bit_});
+        for (const Press& p : presses_)
+            if (now >= p.from && now < p.from + HoldMs)
+                held.push_back({p.row, p.key.bit});
         return PanelProtocol::emulatedStatus(latched_, true, held);
     }
     QString description() const override { return QStringLiteral("bench subject"); }
-    void press(quint8 bit, qint64 atMs) {
+
+    // Holds `key` down from the first moment at or after `atMs` that keeps clear of the other presses; returns it.
+    qint64 press(MatrixKey key, qint64 atMs) {
         const std::lock_guard lock(mutex());
-        bit_ = bit;
-        at_ = atMs;
+        const qint64 now = currentClock().milliseconds();
+        std::erase_if(presses_, [now](const Press& p) { return p.from + HoldMs + GapMs < now; });
+        qint64 at = atMs;
+        for (const Press& p : presses_) // in time order, so one pass finds the first free moment
+            if (at < p.from + HoldMs + GapMs && at + HoldMs + GapMs > p.from)
+                at = p.from + HoldMs + GapMs;
+        // The port selects the third row by writing 4.
+        presses_.push_back({key, key.row == 3 ? 4 : key.row, at});
+        std::sort(presses_.begin(), presses_.end(), [](const Press& a, const Press& b) { return a.from < b.from; });
+        return at;
     }
 
 private:
+    struct Press {
+        MatrixKey key;
+        int row; // as the port selects it
+        qint64 from;
+    };
     bool open_ = false;
     quint8 latched_ = 0;
-    quint8 bit_ = 0;
-    qint64 at_ = -1000000;
+    std::vector<Press> presses_;
 };
 
 struct Result {
@@ -64,6 +88,8 @@ struct Result {
     qint64 realMs = 0;
     std::vector<double> circleErrors; // measured - true, ms
     int lightings = 0;
+    int colourPresses = 0;
+    int opened = 0; // semaphores the colour presses opened
 };
 
 Result runRule(Logic::Timing timing, int seconds, std::mt19937& rng) {
@@ -85,30 +111,47 @@ Result runRule(Logic::Timing timing, int seconds, std::mt19937& rng) {
     Result out;
     std::array<int, 2> lightings{}, answers{};
     std::array<double, 2> sums{}, trueMs{};
+    const auto& layout1 = CirculatieGeometry::track(1);
     auto setUp = [&] {
         for (int k = 2; k <= 6; ++k) {
             logic.track(k).x = CirculatieGeometry::track(k).reentry;
             logic.track(k).passes = 16;
         }
         Logic::Track& t = logic.track(1);
-        t.open = true;
-        if (t.x < 700) {
-            t.x = 700;
-            t.passes = 2; // its next pass, the third, toggles the circles
+        if (t.x < CirculatieGeometry::approachMarkX(1)) {
+            t.x = CirculatieGeometry::approachMarkX(1); // back at its approach zone, its semaphore red
+            t.passes = 2;                               // its next pass, the third, toggles the circles
+        } else if (const int end = CirculatieGeometry::PW + 50 - layout1.speed;
+                   t.x > layout1.semaphoreLeft + CirculatieGeometry::SemaphoreWidth && t.x < end) {
+            t.x = end; // past its semaphore: on to the area's end, which its next step reaches
         }
     };
+    qint64 colourPressEnds = -1; // the subject's colour press under way, until the scan has seen it go
+    bool wasOpen = false;
     QObject::connect(&testClock, &TestClock::tick, [&] {
         setUp();
         logic.tick(rows);
+        const qint64 now = currentClock().milliseconds();
+        const Logic::Track& t1 = logic.track(1);
+        if (t1.open && !wasOpen)
+            ++out.opened;
+        wasOpen = t1.open;
+        // The subject sees the wagon in its approach zone before a red light and presses the key of its colour.
+        if (t1.approach && !t1.open && now > colourPressEnds) {
+            const qint64 at = port.press(Logic::colourKey(t1.colour), now + 150 + qint64(rng() % 301));
+            colourPressEnds = at + SubjectPort::HoldMs + SubjectPort::GapMs;
+            ++out.colourPresses;
+        }
         for (Logic::Circle c : {Logic::Circle::Left, Logic::Circle::Right}) {
             const size_t i = size_t(c);
             const Logic::CircleState& s = logic.circle(c);
             if (s.lightings > lightings[i]) {
                 lightings[i] = s.lightings;
                 ++out.lightings;
-                trueMs[i] = 200 + double(rng() % 401);
-                // The lighting shows on the step that lit it; the subject presses a known time after that.
-                port.press(Logic::circleKey(c).bit, s.litAt + qint64(trueMs[i]));
+                // The lighting shows on the step that lit it; the subject presses a known time after that, later
+                // when his hand is still on a colour key.
+                const qint64 at = port.press(Logic::circleKey(c), s.litAt + 200 + qint64(rng() % 401));
+                trueMs[i] = double(at - s.litAt);
             }
             if (s.answers > answers[i]) {
                 answers[i] = s.answers;
@@ -141,7 +184,8 @@ int main(int argc, char* argv[]) {
         if (std::string(argv[i]) == "--seconds")
             seconds = std::max(2, std::atoi(argv[i + 1]));
     std::printf("CIRCULATIE through Merlin's logic on the kit's two 2 ms clocks, %d s per rule and load\n\n", seconds);
-    std::printf("rule           load  working (ms)  real (ms)   diff (ms)  diff (%%)  lightings\n");
+    std::printf(
+        "rule           load  working (ms)  real (ms)   diff (ms)  diff (%%)  lightings  colour keys  opened\n");
     std::vector<std::pair<std::string, std::vector<double>>> errors;
     for (const char* load : {"idle", "busy"}) {
         const BenchSupport::BusyCore busy(std::string(load) == "busy");
@@ -149,10 +193,11 @@ int main(int argc, char* argv[]) {
             std::mt19937 rng(17);
             const Result r = runRule(timing, seconds, rng);
             const char* rule = timing == Logic::Timing::Deadlines ? "deadlines" : "since last";
-            std::printf("%-14s %-5s %12lld %10lld %+11lld %+8.2f %10d\n", rule, load,
+            std::printf("%-14s %-5s %12lld %10lld %+11lld %+8.2f %10d %12d %7d\n", rule, load,
                         static_cast<long long>(r.workingMs), static_cast<long long>(r.realMs),
                         static_cast<long long>(r.workingMs - r.realMs),
-                        100.0 * double(r.workingMs - r.realMs) / double(std::max<qint64>(1, r.realMs)), r.lightings);
+                        100.0 * double(r.workingMs - r.realMs) / double(std::max<qint64>(1, r.realMs)), r.lightings,
+                        r.colourPresses, r.opened);
             errors.push_back({std::string(rule) + " " + load, r.circleErrors});
         }
     }

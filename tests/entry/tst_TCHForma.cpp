@@ -1,5 +1,6 @@
 #include "EntryFixtures.h"
 
+#include "core/PaperResultStore.h"
 #include "screens/TCHForma.h"
 #include "support/TestDataDir.h"
 #include "ui/RecordingMessages.h"
@@ -236,6 +237,54 @@ private slots:
 
         QTest::mouseClick(find<QPushButton>("ButonAmTerminat"), Qt::LeftButton);
         QVERIFY(!find<QWidget>("PanouIntroducere")->isVisible());
+    }
+
+    // The result grid is shown before the archive rows are written, so a failed archive write is told over it;
+    // a class or coefficient table that cannot be written is told before it.
+    void failuresAroundTheResultGrid_data() {
+        QTest::addColumn<QString>("spoiled");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("gridShownFirst");
+        QTest::newRow("archive row") << "PilotSoferi.db" << PaperResultStore::ArchiveFailedText << true;
+        QTest::newRow("tests performed") << "TestEfSoferi.db" << PaperResultStore::ArchiveFailedText << true;
+        QTest::newRow("coefficient") << "CoefA1.db"
+                                     << "Nu s-a putut stoca in  tabelul CoefA1.db" << false;
+    }
+    void failuresAroundTheResultGrid() {
+        QFETCH(QString, spoiled);
+        QFETCH(QString, message);
+        QFETCH(bool, gridShownFirst);
+        // Notes, for each message, whether the result grid was already up.
+        struct Witness final : Messages {
+            QWidget* grid = nullptr;
+            QStringList texts;
+            QList<bool> gridShown;
+            void show(Kind, const QString& text) override {
+                texts << text;
+                gridShown << grid->isVisible();
+            }
+            bool ask(Kind, const QString&) override { return false; }
+            void beep() override {}
+        } witness;
+        witness.grid = find<QWidget>("GrilaRezultate");
+        ScopedMessages watching(witness);
+        select({2});
+        type(box("Erori", 1), "9");
+        type(box("Total", 1), "99");
+        spoil(dir->path(), spoiled);
+        QTest::mouseClick(validate(1), Qt::LeftButton);
+        QCOMPARE(witness.texts, QStringList{message});
+        QCOMPARE(witness.gridShown, QList<bool>{gridShownFirst});
+        auto* grid = find<QTableWidget>("GrilaRezultate");
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->item(1, 1)->text(), "1.00");
+        QCOMPARE(grid->item(2, 1)->text(), "0.91");
+        if (spoiled != "TestEfSoferi.db") {
+            Table done(dir->path(), "TestEfSoferi.db");
+            done.open();
+            // Never marked done without its classes, nor when the archive row failed.
+            QVERIFY(!done.locate(Layouts::ArchiveKey, {subject().cnp, subject().examDate}) || done.asString(23) != "D");
+        }
     }
 
     void personalityStartsRedstart() {

@@ -1,12 +1,15 @@
 #include "EntryFixtures.h"
 
+#include "domain/Clock.h"
 #include "screens/TIntroducereManualForma.h"
 #include "support/TestDataDir.h"
 #include "ui/ColorButton.h"
 #include "ui/RecordingMessages.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -136,6 +139,82 @@ private slots:
         done.open();
         done.first();
         QCOMPARE(done.asString(29), QString());
+    }
+
+    void flagFailureStoresNothing() {
+        writeManualNames(path(), {{0, "REACTII"}});
+        writeManualResults(path(), "REACTII.dbf");
+        showWindow();
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        typeRow({"1", "2", "x"});
+        spoil(path(), "TestEfSoferi.db");
+        validate();
+        QCOMPARE(said.texts(), QStringList{"Nu se poate deschide baza de date personale"});
+        QCOMPARE(info(), "Nu s-au putut stoca datele prntru testul  REACTII");
+        QVERIFY(find<QTableView>("GrilaDate")->isVisible()); // the row stays for another try
+        QCOMPARE(keyedRows(path(), "REACTII.dbf", Layouts::ClassKey, subject()), 0);
+    }
+
+    // A date column gets a date editor: typed in the short date format, shown as a date, stored as the date.
+    void dateColumn() {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+        ManualClock clock(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+        Clock* const previousClock = setCurrentClock(&clock);
+        writeManualNames(path(), {{0, "VEDERE"}});
+        TableFiles::create(path(), "VEDERE.dbf",
+                           {{"CNP", FieldType::Text, 13},
+                            {"NumePrenume", FieldType::Text, 60},
+                            {"DataNasterii", FieldType::Date, 0},
+                            {"Sex", FieldType::Text, 1},
+                            {"Data_ex", FieldType::Date, 0},
+                            {"Corecte", FieldType::Integer, 0},
+                            {"DataControl", FieldType::Date, 0}});
+        showWindow();
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        auto* grid = find<QTableView>("GrilaDate");
+        typeRow({"7"});
+        const QModelIndex dateCell = grid->model()->index(0, 1);
+        grid->setCurrentIndex(dateCell);
+        grid->edit(dateCell);
+        auto* editor = qobject_cast<QDateEdit*>(grid->indexWidget(dateCell));
+        QVERIFY(editor);
+        QCOMPARE(editor->accessibleName(), "DataControl");
+        QCOMPARE(editor->date(), QDate(2026, 3, 9)); // an empty cell opens on today
+
+        // Left with Escape, the cell stays empty and the row is not complete.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        validate();
+        QCOMPARE(said.texts(), QStringList{"Completati  toate rubricile  pentru testul  VEDERE"});
+
+        grid->edit(dateCell);
+        editor = qobject_cast<QDateEdit*>(grid->indexWidget(dateCell));
+        QVERIFY(editor);
+        editor->setFocus();
+        editor->setSelectedSection(QDateTimeEdit::DaySection); // where a click on the day puts the user
+        QTest::keyClicks(editor, "14032026");                  // each section full moves on to the next
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits on Enter once the editor has had the key.
+        QTRY_COMPARE(grid->model()->data(dateCell, Qt::EditRole).toDate(), QDate(2026, 3, 14));
+        said.clear();
+        validate();
+        QVERIFY(said.isEmpty());
+        Table r(path(), "VEDERE.dbf");
+        r.open();
+        QVERIFY(r.locate(Layouts::ClassKey, {subject().cnp, subject().examDate}));
+        QCOMPARE(r.asInteger(5), 7);
+        QCOMPARE(r.asDate(6), QDate(2026, 3, 14));
+        r.close();
+
+        // Read back from the entry table, the day count shows as the date it is.
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        QCOMPARE(info(), "Configuratie de date salvata");
+        const QModelIndex reread = grid->model()->index(0, 1); // the grid was rebuilt
+        QCOMPARE(grid->model()->data(reread, Qt::EditRole).toDate(), QDate(2026, 3, 14));
+        auto* delegate = static_cast<QStyledItemDelegate*>(grid->itemDelegate());
+        QCOMPARE(delegate->displayText(grid->model()->data(reread), QLocale()), "14.03.2026");
+        QLocale::setDefault(previous);
+        setCurrentClock(previousClock);
     }
 
     void showingMessages_data() {

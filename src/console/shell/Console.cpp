@@ -10,6 +10,7 @@
 #include "dictionaries/TAvizForma.h"
 #include "dictionaries/TMotivExForma.h"
 #include "dictionaries/TSelectiiForma.h"
+#include "listings/ProfilStresForma.h"
 #include "listings/TListareSoferiForma.h"
 #include "listings/TestResultsListing.h"
 #include "ui/FullScreen.h"
@@ -19,10 +20,11 @@
 Console::Console()
     : prima_(std::make_unique<TPrimaForma>()), albatross_(std::make_unique<TAlbatrossForma>()),
       arhiva_(std::make_unique<TArhivaSoferiForma>()), aDoua_(std::make_unique<TADouaForma>()),
-      program_(std::make_unique<TProgramForma>()), passwordDlg_(std::make_unique<PasswordDlg>()),
-      form2_(std::make_unique<Form2>()), selectii_(std::make_unique<TSelectiiForma>()),
+      program_(std::make_unique<TProgramForma>()), listare_(std::make_unique<TListareSoferiForma>()),
+      passwordDlg_(std::make_unique<PasswordDlg>()), form2_(std::make_unique<Form2>()),
+      selectii_(std::make_unique<TSelectiiForma>()),
       motivEx_(std::make_unique<TMotivExForma>(albatross_->reasonSelection(), albatross_->coduriActivitati())),
-      aviz_(std::make_unique<TAvizForma>()), listare_(std::make_unique<TListareSoferiForma>()) {
+      profilStres_(std::make_unique<ProfilStresForma>()), aviz_(std::make_unique<TAvizForma>()) {
     arhiva_->setDialogs(passwordDlg_.get(), form2_.get());
     connect(albatross_.get(), &TAlbatrossForma::archiveRequested, arhiva_.get(), &TArhivaSoferiForma::showScreen);
     arhiva_->setAction(QStringLiteral("ButonListareTeste"),

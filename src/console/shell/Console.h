@@ -14,6 +14,7 @@ class TSelectiiForma;
 class TMotivExForma;
 class TAvizForma;
 class TListareSoferiForma;
+class ProfilStresForma;
 
 // The console's windows, created once at start in their order and kept for the whole run, and the way the screens
 // lead from one to the next.
@@ -35,6 +36,7 @@ public:
     TMotivExForma* motivExForma() const { return motivEx_.get(); }
     TAvizForma* avizForma() const { return aviz_.get(); }
     TListareSoferiForma* listareSoferiForma() const { return listare_.get(); }
+    ProfilStresForma* profilStresForma() const { return profilStres_.get(); }
 
 signals:
     void quitRequested();
@@ -45,10 +47,11 @@ private:
     std::unique_ptr<TArhivaSoferiForma> arhiva_;
     std::unique_ptr<TADouaForma> aDoua_;
     std::unique_ptr<TProgramForma> program_;
+    std::unique_ptr<TListareSoferiForma> listare_;
     std::unique_ptr<PasswordDlg> passwordDlg_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<TSelectiiForma> selectii_;
     std::unique_ptr<TMotivExForma> motivEx_; // makes the activity types dialog with it
+    std::unique_ptr<ProfilStresForma> profilStres_;
     std::unique_ptr<TAvizForma> aviz_;
-    std::unique_ptr<TListareSoferiForma> listare_;
 };

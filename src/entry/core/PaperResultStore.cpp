@@ -12,7 +12,8 @@
 PaperResultStore::PaperResultStore(QString dataDir, EntrySubject subject)
     : dataDir_(std::move(dataDir)), subject_(std::move(subject)) {}
 
-PaperResultStore::Outcome PaperResultStore::store(const PaperTest& test, const PaperCounts& counts) {
+PaperResultStore::Outcome PaperResultStore::store(const PaperTest& test, const PaperCounts& counts,
+                                                  const std::function<void(const Outcome&)>& beforeArchive) {
     const int tableTest = test.tableTest();
     // Each read starts from zero: a failed read must not class with another test's thresholds.
     CoefficientSlot operativity{1, QStringLiteral("A1")};
@@ -38,6 +39,8 @@ PaperResultStore::Outcome PaperResultStore::store(const PaperTest& test, const P
     ok = write(operativity.coefficientTable(), out.coefficients.operativity) && ok;
     ok = write(exactitude.coefficientTable(), out.coefficients.exactitude) && ok;
     out.classesStored = ok;
+    if (beforeArchive)
+        beforeArchive(out);
     if (ok)
         out.archived = writeArchiveRows(test);
     return out;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Classes and stores the coefficients of one validated paper-pencil test for the subject, then marks the
 // examination and the test in the archive.
 class PaperResultStore {
@@ -21,8 +23,11 @@ public:
     PaperResultStore(QString dataDir, EntrySubject subject);
 
     // Tests 1 to 6. The archive rows are written only when all four class and coefficient writes succeeded, so a
-    // test is never marked done without its classes. Every failure has been shown when this returns.
-    Outcome store(const PaperTest& test, const PaperCounts& counts);
+    // test is never marked done without its classes. `beforeArchive` sees the classes and coefficients before the
+    // archive rows are written (the window shows them there, ahead of any archive message). Every failure has been
+    // shown when this returns.
+    Outcome store(const PaperTest& test, const PaperCounts& counts,
+                  const std::function<void(const Outcome&)>& beforeArchive = {});
 
     // The thresholds the last store read (both zero before a read, and after a failed one).
     const ClassScale::Thresholds& operativityThresholds() const { return operativity_; }

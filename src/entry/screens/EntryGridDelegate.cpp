@@ -1,10 +1,24 @@
 #include "screens/EntryGridDelegate.h"
 
+#include "domain/Clock.h"
+#include "domain/DateValue.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 QWidget* EntryGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    if (index.column() >= 0 && index.column() < int(fields_.size()) &&
+        fields_[size_t(index.column())].type == FieldType::Date) {
+        auto* date = new QDateEdit(parent);
+        date->setAccessibleName(fields_[size_t(index.column())].name);
+        date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        date->setCalendarPopup(true);
+        date->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+        return date;
+    }
     auto* edit = new QLineEdit(parent);
     if (index.column() < 0 || index.column() >= int(fields_.size()))
         return edit;
@@ -29,16 +43,40 @@ QWidget* EntryGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
 }
 
 void EntryGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        // An empty cell opens on today; Escape leaves it empty.
+        const QDate d = toDate(index.data(Qt::EditRole));
+        date->setDate(d.isValid() ? d : currentClock().today());
+        return;
+    }
     static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
 }
 
 void EntryGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        model->setData(index, date->date(), Qt::EditRole);
+        return;
+    }
     const QString text = static_cast<QLineEdit*>(editor)->text();
     const QVariant value =
         index.column() < int(fields_.size()) ? toValue(fields_[size_t(index.column())], text) : QVariant(text);
     model->setData(index, value, Qt::EditRole);
 }
 
+QString EntryGridDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+    // Day counts from the table and dates from the editor alike show as dates; other values as Qt shows them.
+    if (value.typeId() == QMetaType::QDate)
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    return QStyledItemDelegate::displayText(value, locale);
+}
+
+QDate EntryGridDelegate::toDate(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    bool ok = false;
+    const double days = value.toDouble(&ok);
+    return ok && days > 0 ? DateValue::toDate(days) : QDate();
+}
 QVariant EntryGridDelegate::toValue(const FieldDef& field, const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())

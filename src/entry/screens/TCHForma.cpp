@@ -308,8 +308,8 @@ void TCHForma::validateRow(int r) {
         values[size_t(b)] = *v;
     }
     const PaperCounts counts{values[0], values[1], values[2], values[3], values[4]};
-    const PaperResultStore::Outcome out = store_->store(test, counts);
-    showResult(test, out.coefficients);
+    // The result grid comes first; a failed archive write is told over it.
+    store_->store(test, counts, [&](const PaperResultStore::Outcome& out) { showResult(test, out.coefficients); });
 }
 
 void TCHForma::showResult(const PaperTest& test, const PaperCoefficients& k) {

@@ -188,8 +188,15 @@ void TIntroducereManualForma::openTest(int k) {
         for (int f = 0; f < table.fieldCount(); ++f) {
             headers << table.field(f).name;
             auto* item = new QStandardItem;
-            if (!table.eof() && !table.value(f).isNull())
-                item->setData(table.value(f), Qt::EditRole);
+            if (!table.eof() && !table.value(f).isNull()) {
+                const QVariant v = table.value(f);
+                // A date column shows and edits dates, not the day counts the table keeps.
+                const QDate d = EntryGridDelegate::toDate(v);
+                item->setData(table.field(f).type != FieldType::Date ? v
+                              : d.isValid()                          ? QVariant(d)
+                                                                     : QVariant(),
+                              Qt::EditRole);
+            }
             complete = complete && item->data(Qt::EditRole).isValid();
             model_->setItem(0, f, item);
         }

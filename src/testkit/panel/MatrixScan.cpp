@@ -29,17 +29,3 @@ void MatrixScan::step(PanelPort& port) {
     }
     phase_ = (phase_ + 1) % 5;
 }
-
-std::optional<MatrixScan::Key> MatrixScan::singleKey() const {
-    std::optional<Key> found;
-    for (int r = 0; r < 3; ++r) {
-        for (quint8 bit : {quint8(0x08), quint8(0x10), quint8(0x20), quint8(0x40)}) {
-            if (!PanelProtocol::isDown(rows_[r], bit))
-                continue;
-            if (found)
-                return std::nullopt;
-            found = Key{r + 1, bit};
-        }
-    }
-    return found;
-}

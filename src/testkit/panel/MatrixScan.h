@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/MatrixKey.h"
 #include "panel/PanelProtocol.h"
 
 #include <array>
@@ -12,11 +13,7 @@ class PanelPort;
 // A full scan takes five ticks.
 class MatrixScan {
 public:
-    struct Key {
-        int row; // 1, 2 or 3
-        quint8 bit;
-        bool operator==(const Key&) const = default;
-    };
+    using Key = MatrixKey;
 
     void reset(); // back to phase 0, every row reading no key
     void step(PanelPort& port);
@@ -25,9 +22,9 @@ public:
     quint8 row(int row) const { return rows_.at(row - 1); }
 
     // The key that is the only one down in the three rows; none when no key or several keys are down.
-    std::optional<Key> singleKey() const;
+    std::optional<Key> singleKey() const { return singleMatrixKey(rows_); }
 
 private:
     int phase_ = 0;
-    std::array<quint8, 3> rows_{PanelProtocol::NoKeyDown, PanelProtocol::NoKeyDown, PanelProtocol::NoKeyDown};
+    MatrixRows rows_{PanelProtocol::NoKeyDown, PanelProtocol::NoKeyDown, PanelProtocol::NoKeyDown};
 };

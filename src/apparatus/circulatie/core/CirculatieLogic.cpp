@@ -47,20 +47,6 @@ CirculatieLogic::Rows CirculatieLogic::rowsWith(std::initializer_list<Key> keys)
     return rows;
 }
 
-std::optional<CirculatieLogic::Key> CirculatieLogic::singleKey(const Rows& rows) {
-    std::optional<Key> found;
-    for (int r = 1; r <= 3; ++r) {
-        for (quint8 bit : {quint8(0x08), quint8(0x10), quint8(0x20), quint8(0x40)}) {
-            if (!isDown(rows, Key{r, bit}))
-                continue;
-            if (found)
-                return std::nullopt;
-            found = Key{r, bit};
-        }
-    }
-    return found;
-}
-
 void CirculatieLogic::resetCounts() {
     for (Track& t : tracks_)
         t = Track{};
@@ -178,7 +164,7 @@ CirculatieLogic::Event CirculatieLogic::step(const Rows& rows, qint64 now) {
 }
 
 void CirculatieLogic::keyEvents(const Rows& rows, qint64 now) {
-    const std::optional<Key> key = singleKey(rows);
+    const std::optional<Key> key = singleMatrixKey(rows);
     if (!key) {
         if (rows == NoKeys)
             for (Track& t : tracks_)

@@ -2,6 +2,7 @@
 
 #include "CirculatieGeometry.h"
 #include "CirculatieResults.h"
+#include "panel/MatrixKey.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -21,14 +22,10 @@ public:
     // Deadlines: step k is due at start + 30k ms, so working time (steps x 30 ms) is real time. SinceLastStep: the
     // older rule, 30 ms after the last step's noted time, which loses each tick's lateness; kept for comparison.
     enum class Timing { Deadlines, SinceLastStep };
-    using Rows = std::array<quint8, 3>; // masked row statuses, rows 1 to 3 of the scan
+    using Rows = MatrixRows; // masked row statuses, rows 1 to 3 of the scan
 
     enum class Circle { Left, Right };
-    struct Key {
-        int row; // 1 to 3
-        quint8 bit;
-        bool operator==(const Key&) const = default;
-    };
+    using Key = MatrixKey;
     static constexpr Key circleKey(Circle c) { return c == Circle::Left ? Key{1, 0x20} : Key{1, 0x40}; }
     // The key of colour index 1 to 6 (1 red, 2 yellow, 3 black, 4 blue, 5 white, 6 green).
     static constexpr Key colourKey(int colour) {
@@ -103,7 +100,6 @@ public:
     CirculatieResults results() const;
 
 private:
-    static std::optional<Key> singleKey(const Rows& rows);
     static bool isDown(const Rows& rows, Key key) { return (rows[size_t(key.row - 1)] & key.bit) == 0; }
     int totalPasses() const;
     bool allPassesAre(int passes) const;
