@@ -2,6 +2,7 @@
 
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
+#include "EgretData.h"
 #include "KestrelData.h"
 #include "MerlinData.h"
 #include "OspreyData.h"
@@ -107,6 +108,7 @@ void DataDirInitializer::createTables(const QString& dir) {
                                layout.isProtected ? std::optional<QString>(Layouts::TablePassword) : std::nullopt);
         QFile::setPermissions(path, OwnerAndGroupFile);
     }
+    EgretData::createTables(dir);
 }
 
 void DataDirInitializer::writeLaboratory(const QString& dir) {
@@ -484,6 +486,7 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         if (o.demo) {
             writeDemoArchive(work);
             writeDemoPaperPencilHandOff(work);
+            EgretData::writeDemo(work);
         }
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
