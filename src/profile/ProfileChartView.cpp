@@ -4,6 +4,7 @@
 #include "core/ProfileDetails.h"
 
 #include <QCategoryAxis>
+#include <QGraphicsItem>
 #include <QChart>
 #include <QLineSeries>
 #include <QLocale>
@@ -164,6 +165,11 @@ void ProfileChartView::fill(const Profile& profile) {
         s->attachAxis(axisY_);
     }
     setRowTexts();
+    // The markers stand on the left axis and a point of class 5 on the right edge: the series would show only
+    // half of each, cut at the plot area.
+    for (QGraphicsItem* item : scene()->items())
+        if (item->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+            item->setFlag(QGraphicsItem::ItemClipsChildrenToShape, false);
 }
 
 void ProfileChartView::setRowTexts() {

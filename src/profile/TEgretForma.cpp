@@ -57,7 +57,7 @@ TEgretForma::TEgretForma(QString dataDir, QWidget* parent) : QMainWindow(parent)
     buttonFont.setBold(true);
     tiparesteSus_->setFont(buttonFont);
     tiparesteSus_->setMinimumSize(110, 36);
-    top->addWidget(tiparesteSus_, 0, Qt::AlignTop);
+    top->addWidget(tiparesteSus_, 0, Qt::AlignTop | Qt::AlignRight);
     layout->addLayout(top);
 
     grafic_ = new ProfileChartView(central);
