@@ -2,6 +2,7 @@
 
 #include "domain/ExamKey.h"
 #include "layouts/Layouts.h"
+#include "support/SpoiledTable.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 
@@ -82,10 +83,7 @@ inline int rowCount(const QString& dir, const QString& fileName) {
 
 // Replaces a table file by bytes that are no table, so every open of it fails.
 inline void spoil(const QString& dir, const QString& fileName) {
-    const QString path = TableFiles::resolve(dir, fileName);
-    QFile f(path.isEmpty() ? dir + QLatin1Char('/') + fileName : path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray(4096, 'x'));
+    QVERIFY(spoilTable(dir, fileName));
 }
 
 } // namespace ProfileFixtures
