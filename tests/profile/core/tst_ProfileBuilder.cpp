@@ -30,9 +30,9 @@ private:
     }
 
     // "A1:21=5,26=2;*:7=3" -> classes written, "*" standing for every category.
-    static QMap<QString, QMap<int, double>> parseClasses(const QString& spec) {
+    static QMap<QString, QMap<int, double>> parseClasses(const QString& text) {
         QMap<QString, QMap<int, double>> out;
-        for (const QString& part : spec.split(';', Qt::SkipEmptyParts)) {
+        for (const QString& part : text.split(';', Qt::SkipEmptyParts)) {
             const QString code = part.section(':', 0, 0);
             for (const QString& pair : part.section(':', 1).split(',', Qt::SkipEmptyParts)) {
                 const int test = pair.section('=', 0, 0).toInt();
