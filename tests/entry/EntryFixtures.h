@@ -3,6 +3,7 @@
 #include "core/EntrySubject.h"
 #include "domain/DateValue.h"
 #include "layouts/Layouts.h"
+#include "support/SpoiledTable.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 
@@ -41,10 +42,7 @@ inline void writeHandOff(const QString& dir, const EntrySubject& s, int rows = 1
 
 // Replaces a table file by bytes that are no table, so every open of it fails.
 inline void spoil(const QString& dir, const QString& fileName) {
-    const QString path = TableFiles::resolve(dir, fileName);
-    QFile f(path.isEmpty() ? dir + QLatin1Char('/') + fileName : path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray(4096, 'x'));
+    QVERIFY(spoilTable(dir, fileName));
 }
 
 // Rows of `fileName` whose key is the subject's.

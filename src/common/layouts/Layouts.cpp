@@ -274,6 +274,19 @@ TableLayout listaRap() {
             false};
 }
 
+TableLayout persProfil() {
+    FieldList f{textField("CNP", 13), dateField("Data_ex")};
+    for (int i = 1; i <= 6; ++i)
+        f.push_back(intField(QStringLiteral("Scor%1").arg(i)));
+    return {"PERSProfil.db", f, false};
+}
+
+TableLayout redstartProfil() {
+    TableLayout t = persProfil();
+    t.fileName = QStringLiteral("RedstartProfil.db");
+    return t;
+}
+
 QStringList testEfDisplayNames() {
     return {"RCM1", "RCM2", "TAC-RU", "TIM", "TR", "", "VIGILENTA", "RNE1", "DM", "DM", "CIRCULATIE", "RCAD1",
             "TOULOUSE-PIERON", "PERS", "TRSC", "RMAV", "ANALOGIE", "TOLERANTA LA STRES", "", "", "BARAJ", "PRAGA",

@@ -56,6 +56,10 @@ TableLayout reportTable(const QString& laboratoryCode, int month);
 TableLayout raportDecriptat();
 TableLayout tempDataR();
 TableLayout listaRap();
+// Personality scores written by the automatic and the manual personality programs (outside this system), read by
+// the profile program: the examination key, then six whole scores.
+TableLayout persProfil();
+TableLayout redstartProfil();
 
 // The display names of the test flags of TestEfSoferi.db positions 2 to 28 ("" where the battery shows none);
 // positions 29 to 43 take the names of the manually entered tests.

@@ -2,6 +2,7 @@
 
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
+#include "EgretData.h"
 #include "KestrelData.h"
 #include "ListingData.h"
 #include "MerlinData.h"
@@ -109,6 +110,7 @@ void DataDirInitializer::createTables(const QString& dir) {
                                layout.isProtected ? std::optional<QString>(Layouts::TablePassword) : std::nullopt);
         QFile::setPermissions(path, OwnerAndGroupFile);
     }
+    EgretData::createTables(dir);
 }
 
 void DataDirInitializer::writeLaboratory(const QString& dir) {
@@ -489,6 +491,7 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
             writeDemoArchive(work);
             ListingData::writeDemoRows(work);
             writeDemoPaperPencilHandOff(work);
+            EgretData::writeDemo(work);
         }
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
