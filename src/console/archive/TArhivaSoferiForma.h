@@ -18,6 +18,7 @@ class QTableWidget;
 class ColorButton;
 class Form2;
 class PasswordDlg;
+class Query;
 class RichTextView;
 
 // The archive screen: find a person and one of the person's examinations, then work on it.
@@ -55,6 +56,7 @@ private:
     void chooseCnp(int row);
     void chooseExamination(int row);
     void fillExaminations(const QString& sql, const QVariantList& params);
+    void fillExaminations(Query& rows); // archive rows, every column, in physical order
     void showPerson();
     void showTestPanel();
     void showResultCard(int labelIndex);
