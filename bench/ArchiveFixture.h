@@ -59,16 +59,15 @@ struct Archive {
 };
 
 inline const char* const Surnames[] = {
-    "POPESCU",  "IONESCU",   "POPA",    "RADU",      "DUMITRU",  "STAN",     "STOICA",   "GHEORGHE", "MATEI",
-    "CIOBANU",  "RUSU",      "MUNTEANU", "CONSTANTIN", "MOLDOVAN", "LUPU",   "BALAN",    "TUDOR",    "NEAGU",
-    "ENACHE",   "DINU",      "MARIN",   "SERBAN",    "OPREA",    "VOICU",    "MIHAI",    "ILIE",     "FLOREA",
-    "COSTEA",   "DRAGOMIR",  "ANTON",   "BARBU",     "NISTOR",   "MOCANU",   "CRISTEA",  "TOMA",     "NICA",
-    "ZAHARIA",  "PETRESCU",  "SANDU",   "VASILE",    "BOGDAN",   "OLARU",    "FILIP",    "PAVEL",    "ROMAN",
-    "SIMION",   "STANCIU",   "LAZAR",   "ALBU",      "DOBRE"};
+    "POPESCU", "IONESCU",  "POPA",       "RADU",     "DUMITRU", "STAN",   "STOICA",  "GHEORGHE", "MATEI",    "CIOBANU",
+    "RUSU",    "MUNTEANU", "CONSTANTIN", "MOLDOVAN", "LUPU",    "BALAN",  "TUDOR",   "NEAGU",    "ENACHE",   "DINU",
+    "MARIN",   "SERBAN",   "OPREA",      "VOICU",    "MIHAI",   "ILIE",   "FLOREA",  "COSTEA",   "DRAGOMIR", "ANTON",
+    "BARBU",   "NISTOR",   "MOCANU",     "CRISTEA",  "TOMA",    "NICA",   "ZAHARIA", "PETRESCU", "SANDU",    "VASILE",
+    "BOGDAN",  "OLARU",    "FILIP",      "PAVEL",    "ROMAN",   "SIMION", "STANCIU", "LAZAR",    "ALBU",     "DOBRE"};
 inline const char* const FirstNames[] = {
-    "ION",     "MARIA",   "ANDREI",  "ELENA",    "VASILE", "ANA",     "GHEORGHE", "IOANA",  "MIHAI",   "CRISTINA",
-    "DAN",     "ADRIANA", "NICOLAE", "GABRIELA", "STEFAN", "MIHAELA", "ALEXANDRU", "DANIELA", "CONSTANTIN", "CARMEN",
-    "FLORIN",  "LAURA",   "MARIUS",  "ALINA",    "BOGDAN", "RALUCA",  "CATALIN",  "OANA",   "SORIN",   "SIMONA"};
+    "ION",    "MARIA",   "ANDREI",  "ELENA",    "VASILE", "ANA",     "GHEORGHE",  "IOANA",   "MIHAI",      "CRISTINA",
+    "DAN",    "ADRIANA", "NICOLAE", "GABRIELA", "STEFAN", "MIHAELA", "ALEXANDRU", "DANIELA", "CONSTANTIN", "CARMEN",
+    "FLORIN", "LAURA",   "MARIUS",  "ALINA",    "BOGDAN", "RALUCA",  "CATALIN",   "OANA",    "SORIN",      "SIMONA"};
 constexpr int SurnameCount = int(sizeof(Surnames) / sizeof(Surnames[0]));
 constexpr int FirstNameCount = int(sizeof(FirstNames) / sizeof(FirstNames[0]));
 
@@ -106,7 +105,9 @@ inline QString subjectCnp(int s) {
         .arg(s, 6, 10, QLatin1Char('0'));
 }
 
-inline QString versionFile(const QString& dir) { return QDir(dir).filePath(QStringLiteral("bench-archive.version")); }
+inline QString versionFile(const QString& dir) {
+    return QDir(dir).filePath(QStringLiteral("bench-archive.version"));
+}
 
 inline Archive describe(const QString& dir) {
     Archive a;
@@ -161,10 +162,9 @@ inline void generate(const QString& dir) {
         for (int i = 0; i < ManualTests.size(); ++i)
             names.setString(i, ManualTests[i]);
         names.post();
-        TableFiles::create(dir, ManualTests[0] + QStringLiteral(".dbf"),
-                           Layouts::manualTest(ManualTests[0], {intField("ERORI"), floatField("TIMP"),
-                                                                textField("MANA", 10)})
-                               .fields);
+        TableFiles::create(
+            dir, ManualTests[0] + QStringLiteral(".dbf"),
+            Layouts::manualTest(ManualTests[0], {intField("ERORI"), floatField("TIMP"), textField("MANA", 10)}).fields);
         TableFiles::create(dir, ManualTests[1] + QStringLiteral(".dbf"),
                            Layouts::manualTest(ManualTests[1], {intField("ATINGERI"), floatField("DURATA")}).fields);
     }

@@ -22,7 +22,8 @@ QStringList sortedUnique(QStringList entries) {
         QCollatorSortKey key = collator.sortKey(e);
         keyed.push_back({std::move(key), std::move(e)});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
     QStringList sorted;
     sorted.reserve(qsizetype(keyed.size()));
     for (size_t i = 0; i < keyed.size(); ++i)

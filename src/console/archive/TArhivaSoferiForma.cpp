@@ -368,13 +368,14 @@ bool TArhivaSoferiForma::loadNames() {
         Query q(dir(), QStringLiteral("SELECT NumePrenume FROM PilotSoferi"));
         q.open();
         QSet<QString> seen;
+        seen.reserve(q.recordCount());
         QStringList list;
         for (q.first(); !q.eof(); q.next()) {
             const QString name = q.asString(0);
-            if (!seen.contains(name)) {
-                seen.insert(name);
+            const qsizetype before = seen.size();
+            seen.insert(name); // one hashing: the set grows only for a new name
+            if (seen.size() != before)
                 list << name;
-            }
         }
         names_->addItems(NameList::sortedUnique(list));
     } catch (const DatabaseError&) {
