@@ -19,7 +19,8 @@ QStringList sortedUnique(QStringList entries) {
     std::vector<Entry> keyed;
     keyed.reserve(size_t(entries.size()));
     for (QString& e : entries) {
-        QCollatorSortKey key = collator.sortKey(e);
+        // Folded first: not every collation backend's sort keys honour the case insensitivity its compare does.
+        QCollatorSortKey key = collator.sortKey(e.toCaseFolded());
         keyed.push_back({std::move(key), std::move(e)});
     }
     std::stable_sort(keyed.begin(), keyed.end(),
