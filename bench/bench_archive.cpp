@@ -5,19 +5,19 @@
 //
 //     bench_archive [--runs N]      N runs of each step (10 without it)
 //
-// On the shared 2-core machine (load 8 to 12 from other builds, so wall times swing; "cpu" is the process's own
-// time), 10 runs, medians in ms, before and after the table engine stopped reading every rowid at opening and
-// the screen stopped asking SQLite for DISTINCT names:
+// On the shared 2-core machine, 10 runs, medians in ms ("cpu" is the process's own time, the fair comparison:
+// the "before" run had a load of 10 from other builds, the "after" one of 3), before and after the table engine
+// stopped reading every rowid at opening and the screen stopped asking SQLite for DISTINCT names:
 //
 //     step                                   before wall / cpu     after wall / cpu
-//     showing the screen with its name list      721 / 262             342 / 138
-//     quick search for a name prefix               3 / 4                 7 / 3
-//     choosing a name (3-4 examinations)          66 / 29               48 / 18
-//     choosing a name (60 examinations)           75 / 40               18 / 17
-//     choosing a CNP in DuplicatCNP               24 / 15               20 / 13
-//     choosing an examination                     64 / 18                7 / 5
-//     showing a card (manual test)                11 / 9                 9 / 7
-//     deleting a person                         1216 / 364             588 / 235
+//     showing the screen with its name list      721 / 262             109 / 109
+//     quick search for a name prefix               3 / 4                 3 / 3
+//     choosing a name (3-4 examinations)          66 / 29               16 / 16
+//     choosing a name (60 examinations)           75 / 40               14 / 14
+//     choosing a CNP in DuplicatCNP               24 / 15               11 / 11
+//     choosing an examination                     64 / 18                4 / 4
+//     showing a card (manual test)                11 / 9                 5 / 5
+//     deleting a person                         1216 / 364             213 / 207
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
