@@ -3,18 +3,34 @@
 #include <QCollator>
 #include <QListWidget>
 #include <algorithm>
+#include <vector>
 
 namespace NameList {
 
 QStringList sortedUnique(QStringList entries) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(entries.begin(), entries.end(),
-              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) == 0; }),
-                  entries.end());
-    return entries;
+    // Each name's sort key is made once: comparing keys orders as the collator does, many times faster on the
+    // tens of thousands of names of a large archive.
+    struct Entry {
+        QCollatorSortKey key;
+        QString text;
+    };
+    std::vector<Entry> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (QString& e : entries) {
+        // Folded first: not every collation backend's sort keys honour the case insensitivity its compare does.
+        QCollatorSortKey key = collator.sortKey(e.toCaseFolded());
+        keyed.push_back({std::move(key), std::move(e)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Entry& a, const Entry& b) { return a.key.compare(b.key) < 0; });
+    QStringList sorted;
+    sorted.reserve(qsizetype(keyed.size()));
+    for (size_t i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i - 1].key.compare(keyed[i].key) != 0)
+            sorted << std::move(keyed[i].text);
+    return sorted;
 }
 
 void quickSearch(QListWidget* list, const QString& wanted) {

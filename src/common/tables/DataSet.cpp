@@ -17,7 +17,8 @@ void DataSet::first() { resetPosition(); }
 
 void DataSet::next() {
     bof_ = false;
-    if (pos_ + 1 < rowCount()) {
+    const int n = rowCount(); // first: it may set pos_
+    if (pos_ + 1 < n) {
         eof_ = false;
         setPosition(pos_ + 1);
     } else {
@@ -27,6 +28,7 @@ void DataSet::next() {
 
 void DataSet::prior() {
     eof_ = false;
+    rowCount(); // first: it may set pos_
     if (pos_ > 0) {
         bof_ = false;
         setPosition(pos_ - 1);
@@ -71,13 +73,13 @@ int DataSet::fieldIndex(const QString& name) const {
 }
 
 void DataSet::requireRow() const {
-    if (rowCount() == 0)
+    if (!hasRows())
         throw DatabaseError(fileName_, QStringLiteral("there is no current row"));
 }
 
 QVariant DataSet::value(int pos) const {
     field(pos);
-    if (rowCount() == 0)
+    if (!hasRows())
         return QVariant();
     return storedValue(pos);
 }

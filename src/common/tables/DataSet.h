@@ -18,10 +18,13 @@ public:
     void last();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    bool isEmpty() const { return rowCount() == 0; }
+    bool isEmpty() const { return !hasRows(); }
     int recordCount() const { return rowCount(); }
     // 1-based position of the current row; 0 when there is none.
-    int recNo() const { return rowCount() == 0 ? 0 : pos_ + 1; }
+    int recNo() const {
+        const int n = rowCount(); // a table may learn the position only now
+        return n == 0 ? 0 : pos_ + 1;
+    }
     // Moves to the 1-based row n.
     void moveTo(int recNo);
 
@@ -48,7 +51,10 @@ public:
     const QString& fileName() const { return fileName_; }
 
 protected:
+    // The number of rows; a table learns its rows' order (and the current row's place) here when it has not yet.
     virtual int rowCount() const = 0;
+    // Whether there is any row, without needing the count.
+    virtual bool hasRows() const { return rowCount() > 0; }
     virtual QVariant storedValue(int pos) const = 0;
     virtual void rowChanged() {}
     void requireRow() const;
@@ -59,7 +65,7 @@ protected:
 
     QString fileName_;
     FieldList fields_;
-    int pos_ = 0;
+    mutable int pos_ = 0; // set by rowCount() when a table learns where its current row lies
     bool eof_ = true;
     bool bof_ = true;
 };

@@ -132,23 +132,23 @@ void Query::open() {
             fields_.push_back(decl.isEmpty() ? FieldDef{st.columnName(c), FieldType::Text, 0}
                                              : FieldDef::fromSqlType(st.columnName(c), decl));
         }
+        const size_t columns = fields_.size();
         while (st.step()) {
-            std::vector<QVariant> row;
-            row.reserve(fields_.size());
-            for (int c = 0; c < st.columnCount(); ++c)
-                row.push_back(st.column(c));
-            rows_.push_back(std::move(row));
+            for (size_t c = 0; c < columns; ++c)
+                cells_.push_back(st.column(int(c)));
+            ++rowCount_;
         }
         // Expression columns take the kind of number they hold.
-        for (size_t c = 0; c < fields_.size(); ++c) {
+        for (size_t c = 0; c < columns; ++c) {
             if (!st.columnDeclaredType(int(c)).isEmpty())
                 continue;
-            for (const auto& row : rows_) {
-                if (row[c].isNull())
+            for (size_t at = c; at < cells_.size(); at += columns) {
+                const QVariant& v = cells_[at];
+                if (v.isNull())
                     continue;
-                if (row[c].typeId() == QMetaType::LongLong)
+                if (v.typeId() == QMetaType::LongLong)
                     fields_[c].type = FieldType::Integer;
-                else if (row[c].typeId() == QMetaType::Double)
+                else if (v.typeId() == QMetaType::Double)
                     fields_[c].type = FieldType::Float;
                 break;
             }
@@ -170,7 +170,9 @@ int Query::execute() {
 }
 
 void Query::close() {
-    rows_.clear();
+    cells_.clear();
+    cells_.shrink_to_fit();
+    rowCount_ = 0;
     open_ = false;
     eof_ = bof_ = true;
     pos_ = 0;

@@ -29,8 +29,8 @@ public:
     bool isOpen() const { return open_; }
 
 protected:
-    int rowCount() const override { return int(rows_.size()); }
-    QVariant storedValue(int pos) const override { return rows_[size_t(pos_)][size_t(pos)]; }
+    int rowCount() const override { return rowCount_; }
+    QVariant storedValue(int pos) const override { return cells_[size_t(pos_) * fields_.size() + size_t(pos)]; }
 
 private:
     void parse();
@@ -43,6 +43,8 @@ private:
     std::vector<QVariant> params_;
     std::unique_ptr<Connection> db_;
     QStringList attached_;
-    std::vector<std::vector<QVariant>> rows_;
+    // The rows one after another in one block: no allocation per row on large results.
+    std::vector<QVariant> cells_;
+    int rowCount_ = 0;
     bool open_ = false;
 };

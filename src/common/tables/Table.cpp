@@ -40,31 +40,87 @@ void Table::open() {
     fields_ = c.fields;
     protected_ = c.isProtected;
     state_ = State::Browse;
-    loadRowids();
-    resetPosition();
+    // The first row is current; the others are learnt when needed.
+    rowids_.clear();
+    rowidsRead_ = false;
+    Statement first(db_->handle(),
+                    QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(TableFiles::quote(tableName_)),
+                    fileName_);
+    pinned_ = -1;
+    placePending_ = false;
+    pos_ = 0;
+    eof_ = bof_ = true;
+    if (first.step())
+        pin(first.column(0).toLongLong());
+    loaded_ = false;
 }
 
 void Table::close() {
     if (transactionDepth_ > 0)
         rollback();
+    readRow_.reset();
     db_.reset();
     state_ = State::Closed;
     rowids_.clear();
+    rowidsRead_ = false;
+    pinned_ = -1;
+    placePending_ = false;
     row_.clear();
     loaded_ = false;
     eof_ = bof_ = true;
 }
 
-void Table::loadRowids() {
+qint64 Table::dataVersion() const {
+    Statement s(db_->handle(), QStringLiteral("PRAGMA data_version"), fileName_);
+    return s.step() ? s.column(0).toLongLong() : -1;
+}
+
+void Table::loadRowids() const {
     rowids_.clear();
+    rowidsRead_ = true;
+    // Read before the rows: a write landing in between makes the next comparison fail, never pass wrongly.
+    rowidsVersion_ = dataVersion();
     Statement s(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(TableFiles::quote(tableName_)),
                 fileName_);
     while (s.step())
         rowids_.push_back(s.column(0).toLongLong());
 }
 
+// Reads the rowids if still unread and finds the pinned row's place among them (the next row's when another
+// program deleted it meanwhile).
+void Table::learnRowids() const {
+    if (!rowidsRead_)
+        loadRowids();
+    if (placePending_) {
+        const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), pinned_);
+        pos_ = rowids_.empty() ? 0 : int(std::min<size_t>(size_t(it - rowids_.begin()), rowids_.size() - 1));
+        placePending_ = false;
+    }
+}
+
+int Table::rowCount() const {
+    if (state_ != State::Closed)
+        learnRowids();
+    return int(rowids_.size());
+}
+
+bool Table::hasRows() const {
+    if (state_ != State::Closed && (!rowidsRead_ || placePending_))
+        return pinned_ >= 0;
+    return !rowids_.empty();
+}
+
+// Makes a row current by its rowid, leaving its place to be learnt when asked for.
+void Table::pin(qint64 rowid) {
+    pinned_ = rowid;
+    placePending_ = true;
+    loaded_ = false;
+    eof_ = bof_ = false;
+}
+
 void Table::refresh() {
     requireBrowse("refresh");
+    learnRowids();
     const qint64 keep = rowids_.empty() ? -1 : rowids_[size_t(pos_)];
     loadRowids();
     const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), keep);
@@ -74,6 +130,8 @@ void Table::refresh() {
 
 qint64 Table::currentRowid() const {
     requireRow();
+    if (!rowidsRead_ || placePending_)
+        return pinned_;
     return rowids_[size_t(pos_)];
 }
 
@@ -81,13 +139,17 @@ void Table::loadCurrent() const {
     if (loaded_)
         return;
     row_.assign(fields_.size(), QVariant());
-    if (!rowids_.empty()) {
-        Statement s(db_->handle(),
-                    QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(TableFiles::quote(tableName_)), fileName_);
-        s.bind(1, rowids_[size_t(pos_)]);
+    if (hasRows()) {
+        if (!readRow_)
+            readRow_ = std::make_unique<Statement>(
+                db_->handle(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(TableFiles::quote(tableName_)),
+                fileName_);
+        Statement& s = *readRow_;
+        s.bind(1, currentRowid());
         if (s.step())
             for (int i = 0; i < s.columnCount() && i < int(row_.size()); ++i)
                 row_[size_t(i)] = s.column(i);
+        s.reset(); // no read lock outlives the read
     }
     loaded_ = true;
 }
@@ -115,7 +177,7 @@ void Table::append() {
 
 void Table::insert() {
     requireBrowse("insert");
-    insertBefore_ = rowids_.empty() || eof_ ? -1 : rowids_[size_t(pos_)];
+    insertBefore_ = !hasRows() || eof_ ? -1 : currentRowid();
     startNewRow();
 }
 
@@ -173,7 +235,10 @@ void Table::post() {
     }
 
     // A new row: at the end, or before a given row, shifting the later rows one place on.
+    bool rowidsKnown = false;
+    const qint64 before = insertBefore_;
     inTransaction([&] {
+        rowidsKnown = rowidsRead_ && dataVersion() == rowidsVersion_;
         qint64 rowid = -1;
         if (insertBefore_ >= 0) {
             Statement shift1(db_->handle(),
@@ -205,7 +270,23 @@ void Table::post() {
     const qint64 rowid = insertBefore_;
     insertBefore_ = -1;
     state_ = State::Browse;
-    loadRowids();
+    if (!rowidsRead_) {
+        pin(rowid); // the rowids are read when needed, this one among them
+        return;
+    }
+    if (!rowidsKnown) {
+        loadRowids();
+    } else if (before >= 0) {
+        // The rows from `before` on moved one place on; the new row took its rowid.
+        const auto from = std::lower_bound(rowids_.begin(), rowids_.end(), before);
+        for (auto i = from; i != rowids_.end(); ++i)
+            ++*i;
+        rowids_.insert(from, rowid);
+    } else if (rowids_.empty() || rowid > rowids_.back()) {
+        rowids_.push_back(rowid);
+    } else {
+        loadRowids(); // SQLite reused a lower rowid (the highest possible one is taken)
+    }
     const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
     eof_ = bof_ = false;
     setPosition(int(it - rowids_.begin()));
@@ -214,11 +295,14 @@ void Table::post() {
 void Table::remove() {
     requireBrowse("delete");
     const qint64 rowid = currentRowid();
+    learnRowids();
     Statement s(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(TableFiles::quote(tableName_)),
                 fileName_);
     s.bind(1, rowid);
     s.step();
-    rowids_.erase(rowids_.begin() + pos_);
+    // A row another program deleted since it was located is not in the list: the next one is already in its place.
+    if (!rowids_.empty() && rowids_[size_t(pos_)] == rowid)
+        rowids_.erase(rowids_.begin() + pos_);
     if (rowids_.empty()) {
         eof_ = bof_ = true;
         setPosition(0);
@@ -232,6 +316,9 @@ void Table::emptyTable() {
     requireBrowse("empty the table");
     db_->exec(QStringLiteral("DELETE FROM %1").arg(TableFiles::quote(tableName_)));
     rowids_.clear();
+    rowidsRead_ = true;
+    placePending_ = false;
+    pinned_ = -1;
     resetPosition();
 }
 
@@ -267,6 +354,10 @@ bool Table::locate(const QString& keyFields, const QVariantList& values) {
         return false;
     const qint64 rowid = s.column(0).toLongLong();
     s.reset();
+    if (!rowidsRead_) {
+        pin(rowid);
+        return true;
+    }
     auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
     if (it == rowids_.end() || *it != rowid) {
         // Written by another program since we opened: learn the rows anew.

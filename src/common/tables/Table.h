@@ -7,6 +7,7 @@
 #include <vector>
 
 class Connection;
+class Statement;
 
 // One table file of the data directory, walked in physical order (the order rows were written in) and written
 // row by row: append/insert/edit, set fields, post. Only the fields set since edit/append are written, so two
@@ -69,14 +70,21 @@ public:
     const QString& tableName() const { return tableName_; }
 
 protected:
-    int rowCount() const override { return int(rowids_.size()); }
+    int rowCount() const override;
+    bool hasRows() const override;
     QVariant storedValue(int pos) const override;
-    void rowChanged() override { loaded_ = false; }
+    void rowChanged() override {
+        loaded_ = false;
+        placePending_ = false;
+    }
 
 private:
     void requireOpen() const;
     void requireBrowse(const char* what) const;
-    void loadRowids();
+    void loadRowids() const;
+    void learnRowids() const;
+    void pin(qint64 rowid);
+    qint64 dataVersion() const;
     void loadCurrent() const;
     void startNewRow();
     void begin();
@@ -89,8 +97,19 @@ private:
     QString tableName_;
     bool protected_ = false;
     std::unique_ptr<Connection> db_;
+    // The row read, prepared once per opening (declared after db_: finalized before the connection closes).
+    mutable std::unique_ptr<Statement> readRow_;
     State state_ = State::Closed;
-    std::vector<qint64> rowids_;
+    // Every rowid in physical order, read when a walk, a count or a place first needs them: opening a table and
+    // locating a row does not read them, so a lookup in a large table costs a lookup.
+    mutable std::vector<qint64> rowids_;
+    mutable bool rowidsRead_ = false;
+    // The current row by its rowid while rowids_ is unread or its place in it not yet looked up (-1: no row).
+    mutable qint64 pinned_ = -1;
+    mutable bool placePending_ = false;
+    // The file's data version when rowids_ was read: unchanged, no other connection has written since, so a post
+    // can update rowids_ itself instead of reading them all again.
+    mutable qint64 rowidsVersion_ = -1;
     mutable std::vector<QVariant> row_;
     mutable bool loaded_ = false;
     std::vector<bool> dirty_;

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -160,6 +161,8 @@ void TArhivaSoferiForma::build() {
     names_->setObjectName(QStringLiteral("ListaNumePsiho"));
     names_->setAccessibleName(QStringLiteral("Nume"));
     names_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line of text each: the list need not lay out tens of thousands of names to size them.
+    names_->setUniformItemSizes(true);
     left->addWidget(names_, 1);
     auto* hint = new QLabel(
         QStringLiteral("Pentru cautare rapida  tastati cateva litere in casuta de mai jos si apasati ENTER"), this);
@@ -395,12 +398,20 @@ void TArhivaSoferiForma::loadTestNames(const QString& failure) {
 bool TArhivaSoferiForma::loadNames() {
     names_->clear();
     try {
-        Query q(dir(), QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi"));
+        // Repeated names are dropped here rather than by DISTINCT: hashing is several times faster than SQLite's
+        // temporary index on a large archive.
+        Query q(dir(), QStringLiteral("SELECT NumePrenume FROM PilotSoferi"));
         q.open();
+        QSet<QString> seen;
+        seen.reserve(q.recordCount());
         QStringList list;
-        list.reserve(q.recordCount());
-        for (q.first(); !q.eof(); q.next())
-            list << q.asString(0);
+        for (q.first(); !q.eof(); q.next()) {
+            const QString name = q.asString(0);
+            const qsizetype before = seen.size();
+            seen.insert(name); // one hashing: the set grows only for a new name
+            if (seen.size() != before)
+                list << name;
+        }
         names_->addItems(NameList::sortedUnique(list));
     } catch (const DatabaseError&) {
         return false;
@@ -466,25 +477,26 @@ void TArhivaSoferiForma::chooseName(QListWidgetItem* item) {
     sel_.NumeCurent = item->text();
     sel_.ListaCNP.clear();
     try {
-        Query q(dir(), QStringLiteral("SELECT CNP FROM  PILOTSOFERI WHERE NumePrenume LIKE:s ORDER BY rowid"));
+        // One pass over the archive gives the codes and, for a name with one code, its examinations.
+        Query q(dir(), QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE NumePrenume LIKE:s ORDER BY rowid"));
         q.setParam(0, sel_.NumeCurent);
         q.open();
         if (q.isEmpty()) {
             messages().information(QStringLiteral("Nu aveti inregistrari in arhiva de date"));
             return;
         }
+        const int cnp = q.fieldIndex(QStringLiteral("CNP"));
         for (q.first(); !q.eof(); q.next())
-            if (!sel_.ListaCNP.contains(q.asString(0)))
-                sel_.ListaCNP << q.asString(0);
+            if (!sel_.ListaCNP.contains(q.asString(cnp)))
+                sel_.ListaCNP << q.asString(cnp);
+        if (sel_.ListaCNP.size() == 1) {
+            sel_.CNPCurent = sel_.ListaCNP.front();
+            fillExaminations(q);
+            showPerson();
+            return;
+        }
     } catch (const DatabaseError&) {
         messages().warning(QStringLiteral("Nu se poate deschide Baza de date"));
-        return;
-    }
-    if (sel_.ListaCNP.size() == 1) {
-        sel_.CNPCurent = sel_.ListaCNP.front();
-        fillExaminations(QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE NumePrenume LIKE:s ORDER BY rowid"),
-                         {sel_.NumeCurent});
-        showPerson();
         return;
     }
     labelDuplicati_->setText(QStringLiteral("Aveţi în baza de date  ") + QString::number(sel_.ListaCNP.size()) +
@@ -519,11 +531,15 @@ void TArhivaSoferiForma::chooseCnp(int row) {
 }
 
 void TArhivaSoferiForma::fillExaminations(const QString& sql, const QVariantList& params) {
-    sel_.Examinari.clear();
     Query q(dir(), sql);
     for (int i = 0; i < params.size(); ++i)
         q.setParam(i, params[i]);
     q.open();
+    fillExaminations(q);
+}
+
+void TArhivaSoferiForma::fillExaminations(Query& q) {
+    sel_.Examinari.clear();
     for (q.first(); !q.eof(); q.next()) {
         ExaminationRow r;
         r.date = q.asDate(10);

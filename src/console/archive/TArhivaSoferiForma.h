@@ -19,6 +19,7 @@ class QTableWidget;
 class ColorButton;
 class Form2;
 class PasswordDlg;
+class Query;
 class RichTextView;
 
 // The archive screen: find a person and one of the person's examinations, then work on it.
@@ -63,6 +64,7 @@ private:
     void chooseCnp(int row);
     void chooseExamination(int row);
     void fillExaminations(const QString& sql, const QVariantList& params);
+    void fillExaminations(Query& rows); // archive rows, every column, in physical order
     void showPerson();
     void showTestPanel();
     void showResultCard(int labelIndex);

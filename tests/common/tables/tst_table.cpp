@@ -146,6 +146,134 @@ private slots:
         QCOMPARE(found ? t.recNo() : 0, expectedRecNo);
     }
 
+    QStringList walk(const QString& file = "People.db") {
+        Table t(dir_.path(), file);
+        t.open();
+        QStringList seen;
+        for (t.first(); !t.eof(); t.next())
+            seen << t.asString(0);
+        return seen;
+    }
+
+    // A table opened and located without a walk reads its rows by rowid and learns their order only when asked:
+    // the place, the walk on, inserting before and deleting must be those of the located row.
+    void locatedRowIsCurrentForEveryOperation_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("walk on") << "next" << 3 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("walk back") << "prior" << 1 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("edit") << "edit" << 2 << QStringList{"a", "B", "c", "d"};
+        QTest::newRow("insert before") << "insert" << 2 << QStringList{"a", "new", "b", "c", "d"};
+        QTest::newRow("delete") << "remove" << 2 << QStringList{"a", "c", "d"};
+    }
+    void locatedRowIsCurrentForEveryOperation() {
+        QFETCH(QString, operation);
+        QFETCH(int, recNo);
+        QFETCH(QStringList, after);
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            fill(t, {{"a", QDate(2020, 1, 1), "x", 7}, {"b", {}, "y", 8}, {"c", {}, "z", 9}, {"d"}});
+        }
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QVERIFY(t.locate("Varsta", {8}));
+        QCOMPARE(t.asString("Nume"), QStringLiteral("y"));
+        if (operation == "next")
+            t.next();
+        else if (operation == "prior")
+            t.prior();
+        else if (operation == "edit") {
+            t.edit();
+            t.setString(0, "B");
+            t.post();
+        } else if (operation == "insert") {
+            t.insert();
+            t.setString(0, "new");
+            t.post();
+        } else
+            t.remove();
+        QCOMPARE(t.recNo(), recNo);
+        QCOMPARE(t.recordCount(), int(after.size()));
+        QCOMPARE(t.asString(0), after[recNo - 1]);
+        QCOMPARE(walk(), after);
+    }
+
+    // A table keeps its list of rows up to date itself after its own appends and inserts, and reads it anew when
+    // another program wrote between them.
+    void appendsAndInsertsKeepOrderBesideAnotherWriter() {
+        Table t(dir_.path(), "People.db");
+        t.open();
+        fill(t, {{"1"}, {"3"}});
+        QCOMPARE(t.recordCount(), 2);
+        QVERIFY(t.locate("CNP", {"3"}));
+        t.insert();
+        t.setString(0, "2");
+        t.post();
+        QCOMPARE(t.recNo(), 2);
+        {
+            Table other(dir_.path(), "People.db");
+            other.open();
+            fill(other, {{"4"}});
+        }
+        fill(t, {{"5"}});
+        QCOMPARE(t.recNo(), 5);
+        QCOMPARE(t.recordCount(), 5);
+        QStringList seen;
+        for (t.first(); !t.eof(); t.next())
+            seen << t.asString(0);
+        QCOMPARE(seen, (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(walk(), seen);
+    }
+
+    // Appending to a large table that was opened but never walked: the new row is current and last.
+    void appendAfterOpeningALargeTable() {
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            t.inTransaction([&] {
+                for (int i = 0; i < 3000; ++i) {
+                    t.append();
+                    t.setString(0, QString::number(i));
+                    t.post();
+                }
+            });
+            QCOMPARE(t.recNo(), 3000);
+        }
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QCOMPARE(t.asString(0), QStringLiteral("0"));
+        fill(t, {{"new"}});
+        QCOMPARE(t.asString(0), QStringLiteral("new"));
+        QCOMPARE(t.recNo(), 3001);
+        t.last();
+        QCOMPARE(t.asString(0), QStringLiteral("new"));
+        t.first();
+        QCOMPARE(t.asString(0), QStringLiteral("0"));
+    }
+
+    // A row located, then deleted by another program: deleting it here takes no other row with it.
+    void deletingARowAnotherProgramDeletedTakesNoOther() {
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            fill(t, {{"a"}, {"b"}, {"c"}});
+        }
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QVERIFY(t.locate("CNP", {"b"}));
+        {
+            Table other(dir_.path(), "People.db");
+            other.open();
+            QVERIFY(other.locate("CNP", {"b"}));
+            other.remove();
+        }
+        t.remove();
+        QCOMPARE(walk(), (QStringList{"a", "c"}));
+        QCOMPARE(t.asString(0), QStringLiteral("c"));
+    }
+
     void upsertLeavesOneRowAndKeepsOtherColumns() {
         for (int pass = 0; pass < 2; ++pass) {
             Table t(dir_.path(), "People.db");

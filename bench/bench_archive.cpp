@@ -1,0 +1,285 @@
+// The archive screen on a large archive (ArchiveFixture.h: 100,000 examinations of 30,000 subjects), offscreen: the
+// time from a user's action to its visible result, each step run N times on a copy of the archive. Prints the
+// median and the slowest run of each step and the process's peak memory; every run checks that the screen shows
+// what the action should show, so a step that silently fails cannot look fast.
+//
+//     bench_archive [--runs N]      N runs of each step (10 without it)
+//
+// On the shared 2-core machine, 10 runs, medians in ms ("cpu" is the process's own time, the fair comparison:
+// the "before" run had a load of 10 from other builds, the "after" one of 3), before and after the table engine
+// stopped reading every rowid at opening and the screen stopped asking SQLite for DISTINCT names:
+//
+//     step                                   before wall / cpu     after wall / cpu
+//     showing the screen with its name list      721 / 262             109 / 109
+//     quick search for a name prefix               3 / 4                 3 / 3
+//     choosing a name (3-4 examinations)          66 / 29               16 / 16
+//     choosing a name (60 examinations)           75 / 40               14 / 14
+//     choosing a CNP in DuplicatCNP               24 / 15               11 / 11
+//     choosing an examination                     64 / 18                4 / 4
+//     showing a card (manual test)                11 / 9                 5 / 5
+//     deleting a person                         1216 / 364             213 / 207
+
+#include "ArchiveFixture.h"
+#include "BenchSupport.h"
+#include "archive/Form2.h"
+#include "archive/PasswordDlg.h"
+#include "archive/TArhivaSoferiForma.h"
+#include "ui/RecordingMessages.h"
+#include "ui/RichTextView.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+using BenchSupport::Steady;
+
+[[noreturn]] void fail(const QString& what) {
+    std::fprintf(stderr, "bench_archive: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+template <typename T> T* child(QWidget* in, const QString& name) {
+    T* w = in->findChild<T*>(name);
+    if (!w)
+        fail(QStringLiteral("no widget %1").arg(name));
+    return w;
+}
+
+long peakKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// A user's double-click at the centre of a cell of a view: press, release, double-click, release.
+void doubleClick(QAbstractItemView* view, const QModelIndex& index) {
+    view->scrollTo(index);
+    const QPointF at = view->visualRect(index).center();
+    const QPointF global = view->viewport()->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+    }
+}
+
+void pressReturn(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// Everything the action left for the event loop, painting included, is done before the clock stops.
+void settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+struct Step {
+    const char* name;
+    std::vector<double> ms;
+    std::vector<double> cpuMs = {}; // the process's own processor time: what the step costs, whatever else runs
+};
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The first subject from s on whose name no other code carries.
+int singleCode(int s) {
+    while (ArchiveFixture::nameOwner(s) != s || ArchiveFixture::nameOwner(s + 1) == s ||
+           ArchiveFixture::nameOwner(s + 2) == s)
+        ++s;
+    return s;
+}
+
+void copyDir(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (!QFile::copy(it.filePath(), QDir(to).filePath(it.fileName())))
+            fail(QStringLiteral("cannot copy %1").arg(it.filePath()));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int runs = 10;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--runs")
+            runs = BenchSupport::runsArgument(argc, argv);
+
+    const ArchiveFixture::Archive archive = ArchiveFixture::ready();
+    // Deletions change the files: the runs work on a copy.
+    QTemporaryDir work;
+    if (!work.isValid())
+        fail(QStringLiteral("no temporary directory"));
+    copyDir(archive.dir, work.path());
+    QDir::setCurrent(work.path());
+    const long peakBefore = peakKb();
+
+    RecordingMessages messages;
+    ScopedMessages scoped(messages);
+    PasswordDlg passwordDlg;
+    Form2 form2;
+    TArhivaSoferiForma form;
+    form.setDialogs(&passwordDlg, &form2);
+    form.setAction(QStringLiteral("ButonTerminare"), [&form] { form.hide(); });
+
+    auto* names = child<QListWidget>(&form, QStringLiteral("ListaNumePsiho"));
+    auto* search = child<QLineEdit>(&form, QStringLiteral("EditCautare"));
+    auto* examinari = child<QTableWidget>(&form, QStringLiteral("Examinari"));
+    auto* duplicat = child<QTableWidget>(&form, QStringLiteral("DuplicatCNP"));
+    auto* card = child<QWidget>(&form, QStringLiteral("Buletinas"));
+    const auto requireQuiet = [&messages](const char* step) {
+        if (!messages.isEmpty())
+            fail(QStringLiteral("%1: the screen said \"%2\"").arg(QLatin1String(step), messages.last().text));
+    };
+    const auto timed = [](Step& step, const std::function<void()>& action) {
+        const auto t0 = Steady::now();
+        const double c0 = cpuMs();
+        action();
+        settle();
+        step.ms.push_back(BenchSupport::msBetween(t0, Steady::now()));
+        step.cpuMs.push_back(cpuMs() - c0);
+    };
+    const auto chooseName = [&](const QString& name) {
+        const auto found = names->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty())
+            fail(QStringLiteral("no name %1 in the list").arg(name));
+        doubleClick(names, names->indexFromItem(found.front()));
+    };
+
+    Step show{"showing the screen with its name list", {}};
+    Step quick{"quick search for a name prefix", {}};
+    Step name{"choosing a name (3-4 examinations)", {}};
+    Step busy{"choosing a name (60 examinations)", {}};
+    Step cnp{"choosing a CNP in DuplicatCNP (3 codes)", {}};
+    Step exam{"choosing an examination", {}};
+    Step showCard{"showing a card (manual test)", {}};
+    Step deletion{"deleting a person (name list refreshed)", {}};
+
+    int nameCount = 0;
+    for (int r = 0; r < runs; ++r) {
+        form.hide();
+        settle();
+        timed(show, [&] { form.showScreen(); });
+        requireQuiet(show.name);
+        nameCount = names->count();
+        if (nameCount < ArchiveFixture::Subjects * 9 / 10)
+            fail(QStringLiteral("only %1 names listed").arg(nameCount));
+    }
+
+    for (int r = 0; r < runs; ++r) {
+        const QString prefix = ArchiveFixture::subjectName(20000 + 97 * r).left(4 + r % 3);
+        search->setText(prefix);
+        timed(quick, [&] { pressReturn(search); });
+        if (!names->currentItem() || !names->currentItem()->text().contains(prefix))
+            fail(QStringLiteral("quick search for %1 found nothing").arg(prefix));
+    }
+
+    for (int r = 0; r < runs; ++r) {
+        const int s = singleCode(1000 + 211 * r);
+        timed(name, [&] { chooseName(ArchiveFixture::subjectName(s)); });
+        requireQuiet(name.name);
+        if (examinari->isHidden() || form.selection().Examinari.size() < 3)
+            fail(QStringLiteral("the examinations of subject %1 are not shown").arg(s));
+    }
+
+    for (int r = 0; r < runs; ++r) {
+        timed(busy, [&] { chooseName(archive.busyName); });
+        requireQuiet(busy.name);
+        if (form.selection().Examinari.size() != ArchiveFixture::BusyExaminations)
+            fail(QStringLiteral("the busy subject shows %1 examinations").arg(form.selection().Examinari.size()));
+    }
+
+    for (int r = 0; r < runs; ++r) {
+        const int owner = 300 + 150 * r; // with s + 1 and s + 2: three codes
+        chooseName(ArchiveFixture::subjectName(owner));
+        settle();
+        if (duplicat->isHidden() || form.selection().ListaCNP.size() != 3)
+            fail(QStringLiteral("the name of subject %1 does not ask for a code").arg(owner));
+        timed(cnp, [&] { doubleClick(duplicat, duplicat->model()->index(r % 3, 0)); });
+        requireQuiet(cnp.name);
+        if (examinari->isHidden() || form.selection().Examinari.isEmpty())
+            fail(QStringLiteral("no examinations after choosing a code of subject %1").arg(owner));
+    }
+
+    chooseName(archive.busyName);
+    settle();
+    std::vector<int> withManual; // rows of the busy subject's examinations with a manual test
+    for (int r = 0; r < runs; ++r) {
+        const int row = (r * 7) % ArchiveFixture::BusyExaminations;
+        timed(exam, [&] { doubleClick(examinari, examinari->model()->index(row, 0)); });
+        requireQuiet(exam.name);
+        if (form.selection().DataExCurenta != form.selection().Examinari[row].date)
+            fail(QStringLiteral("examination %1 was not chosen").arg(row));
+    }
+    for (int row = 0; row < ArchiveFixture::BusyExaminations; ++row) {
+        doubleClick(examinari, examinari->model()->index(row, 0));
+        settle();
+        if (!form.selection().TesteEfectuate.isEmpty())
+            withManual.push_back(row);
+    }
+    if (withManual.empty())
+        fail(QStringLiteral("the busy subject has no manual test"));
+
+    for (int r = 0; r < runs; ++r) {
+        doubleClick(examinari, examinari->model()->index(withManual[size_t(r) % withManual.size()], 0));
+        settle();
+        child<QPushButton>(&form, QStringLiteral("ButonVizualizareTeste"))->click();
+        settle();
+        auto* label = child<QPushButton>(&form, QStringLiteral("l1"));
+        timed(showCard, [&] { label->click(); });
+        requireQuiet(showCard.name);
+        if (card->isHidden() || !form.card()->document()->toPlainText().contains(QStringLiteral("REZULTATE")))
+            fail(QStringLiteral("the card shows no results"));
+        card->hide();
+    }
+
+    for (int r = 0; r < runs; ++r) {
+        const int s = singleCode(5000 + 173 * r);
+        const QString who = ArchiveFixture::subjectName(s);
+        chooseName(who);
+        settle();
+        child<QPushButton>(&form, QStringLiteral("ButonStergeFisa"))->click();
+        settle();
+        child<QLineEdit>(&form2, QStringLiteral("Parola"))->setText(archive.accessPassword);
+        child<QPushButton>(&form2, QStringLiteral("ButonConfirma"))->click();
+        child<QLineEdit>(&form2, QStringLiteral("NumePrenume"))->setText(who);
+        child<QLineEdit>(&form2, QStringLiteral("EditCNP"))->setText(ArchiveFixture::subjectCnp(s));
+        auto* confirm = child<QPushButton>(&form2, QStringLiteral("ButonConfirma"));
+        timed(deletion, [&] { confirm->click(); });
+        requireQuiet(deletion.name);
+        form2.hide();
+        if (!names->findItems(who, Qt::MatchExactly).isEmpty() || names->count() != nameCount - 1 - r)
+            fail(QStringLiteral("%1 is still listed").arg(who));
+    }
+
+    std::printf("Archive screen on %d examinations of %d subjects (%d names), %d runs per step, times in ms\n",
+                ArchiveFixture::Examinations, ArchiveFixture::Subjects, nameCount, runs);
+    std::printf("%-44s %9s %9s %9s\n", "step", "median", "slowest", "cpu med.");
+    for (const Step* s : {&show, &quick, &name, &busy, &cnp, &exam, &showCard, &deletion})
+        std::printf("%-44s %9.1f %9.1f %9.1f\n", s->name, BenchSupport::percentile(s->ms, 50),
+                    *std::max_element(s->ms.begin(), s->ms.end()), BenchSupport::percentile(s->cpuMs, 50));
+    std::printf("peak memory: %.1f MB (%.1f MB before the screen was made)\n", double(peakKb()) / 1024.0,
+                double(peakBefore) / 1024.0);
+    return 0;
+}
