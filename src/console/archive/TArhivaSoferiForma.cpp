@@ -67,6 +67,7 @@ const ButtonRule Rules[] = {
     {"ButonAlteDate", "Alte date personale", Needs::Examination},
     {"ButonSiglaAntet", "Antet  aviz", Needs::Always},
     {"ButonCoduri", "CODURI RAPORT", Needs::Always},
+    {"ButonListaAvize", "Modifica/ Completeaza  lista avize", Needs::Always},
 };
 
 // The overlays of the notices and the report, hidden whenever the choice starts again.
@@ -246,7 +247,7 @@ void TArhivaSoferiForma::build() {
     reports->setObjectName(QStringLiteral("GrupRaportare"));
     auto* reportLayout = new QVBoxLayout(reports);
     for (const char* n : {"ButonRaportareDate", "ButonSiglaAntet", "ButonCoduri", "ButonVizualizareDate",
-                          "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste"})
+                          "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste", "ButonListaAvize"})
         reportLayout->addWidget(buttons_.value(QString::fromLatin1(n)));
     grid->addWidget(reports, 1, 2);
     grid->setRowStretch(0, 3);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -236,6 +237,9 @@ QString ProfilStresForma::className(int cls) {
 
 int ProfilStresForma::showProfile(const Input& input) {
     build(input);
+    // Without a window manager maximising does nothing: take the screen's area as the console's screens do.
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     return exec();
 }

@@ -3,6 +3,7 @@
 #include "TADouaForma.h"
 #include "TPrimaForma.h"
 #include "TProgramForma.h"
+#include "archive/ArchiveHandOffs.h"
 #include "archive/Form2.h"
 #include "archive/PasswordDlg.h"
 #include "archive/TArhivaSoferiForma.h"
@@ -27,6 +28,7 @@ Console::Console()
       profilStres_(std::make_unique<ProfilStresForma>()), aviz_(std::make_unique<TAvizForma>()) {
     arhiva_->setDialogs(passwordDlg_.get(), form2_.get());
     connect(albatross_.get(), &TAlbatrossForma::archiveRequested, arhiva_.get(), &TArhivaSoferiForma::showScreen);
+    new ArchiveHandOffs(*arhiva_, *profilStres_, *aviz_);
     arhiva_->setAction(QStringLiteral("ButonListareTeste"),
                        [this] { TestResultsListing::show(*arhiva_, QDir::currentPath()); });
     connect(albatross_.get(), &TAlbatrossForma::listingRequested, this,
