@@ -7,13 +7,15 @@
 //     const ArchiveFixture::Archive a = ArchiveFixture::ready(); // a.dir, and the subjects worth timing
 //
 // Each examination has its archive row (PilotSoferi.db), its row of tests done (TestEfSoferi.db) and Plover's class,
-// coefficient and detail rows; the two manual tests are each done at a fifth of the examinations (their rows, their
+// coefficient and detail rows, and a row in each of the other category class tables (A1 ... D3, holding Plover's
+// class: every examination has that test), so the 21 tables Egret's profile build reads are full; the two manual tests are each done at a fifth of the examinations (their rows, their
 // names in DenumireManual.db and the Man flags). Rows lie in date order, so one subject's examinations are scattered
 // through the files as a real archive's are. Some names belong to two or three codes; one subject has 60
 // examinations.
 //
 // The directory is $VARDEN_BENCH_ARCHIVE, else /tmp/varden-bench-archive. Delete it (or bump Version) to remake it.
 
+#include "domain/Categories.h"
 #include "domain/Cnp.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
@@ -42,11 +44,12 @@
 namespace ArchiveFixture {
 
 // Bump when what is generated changes: an older directory is then made anew.
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 inline constexpr int Examinations = 100000;
 inline constexpr int Subjects = 30000;
 inline constexpr int BusySubject = 12345; // the subject with 60 examinations
 inline constexpr int BusyExaminations = 60;
+inline constexpr int PerDay = 16; // examinations a day, in the order examinationOrder gives
 inline const QStringList ManualTests{QStringLiteral("COORDONARE"), QStringLiteral("TREMOMETRU")};
 
 struct Archive {
@@ -150,6 +153,9 @@ inline std::vector<int> examinationOrder(int perDay) {
     return order;
 }
 
+// The date of the i-th examination written.
+inline QDate examinationDate(int i) { return QDate(2009, 1, 5).addDays(i / PerDay); }
+
 inline void generate(const QString& dir) {
     TableSession::addPassword(Layouts::TablePassword);
     TableSession::setDurableWrites(false);
@@ -169,9 +175,9 @@ inline void generate(const QString& dir) {
                            Layouts::manualTest(ManualTests[1], {intField("ATINGERI"), floatField("DURATA")}).fields);
     }
     const ApparatusTestDef& plover = TestSlots::byProgram(QStringLiteral("Plover"));
-    const int perDay = 16;
+    const int perDay = PerDay;
     const std::vector<int> order = examinationOrder(perDay);
-    const QDate firstDay(2009, 1, 5);
+    const QDate firstDay = examinationDate(0);
 
     Table pilot(dir, Layouts::pilotSoferi().fileName);
     Table tests(dir, Layouts::testEfSoferi().fileName);
@@ -180,11 +186,18 @@ inline void generate(const QString& dir) {
     for (const CoefficientSlotDef& slot : plover.coefficients)
         for (const TableLayout& l : {Layouts::classTable(slot.code), Layouts::coefTable(slot.code)})
             classTables.push_back(std::make_unique<Table>(dir, l.fileName));
+    std::vector<std::unique_ptr<Table>> otherCategories; // the category class tables Plover has no slot in
+    for (const QString& code : Categories::codes())
+        if (std::none_of(plover.coefficients.begin(), plover.coefficients.end(),
+                         [&code](const CoefficientSlotDef& slot) { return slot.code == code; }))
+            otherCategories.push_back(std::make_unique<Table>(dir, Layouts::classTable(code).fileName));
     std::vector<std::unique_ptr<Table>> manual;
     for (const QString& m : ManualTests)
         manual.push_back(std::make_unique<Table>(dir, m + QStringLiteral(".dbf")));
     std::vector<Table*> all{&pilot, &tests, &detail};
     for (auto& t : classTables)
+        all.push_back(t.get());
+    for (auto& t : otherCategories)
         all.push_back(t.get());
     for (auto& t : manual)
         all.push_back(t.get());
@@ -264,6 +277,14 @@ inline void generate(const QString& dir) {
                     t.setDate(1, date);
                     t.setFloat(classColumn, coefficient ? v : double(1 + int(uniform(0, 5))));
                     t.post();
+                }
+
+                for (auto& t : otherCategories) {
+                    t->append();
+                    t->setString(0, cnp);
+                    t->setDate(1, date);
+                    t->setFloat(classColumn, double(1 + int(uniform(0, 5))));
+                    t->post();
                 }
 
                 detail.append();
