@@ -11,7 +11,8 @@
 // class: every examination has that test), so the 21 tables Egret's profile build reads are full; the two manual tests are each done at a fifth of the examinations (their rows, their
 // names in DenumireManual.db and the Man flags). Rows lie in date order, so one subject's examinations are scattered
 // through the files as a real archive's are. Some names belong to two or three codes; one subject has 60
-// examinations.
+// examinations, each of which also has Kestrel's and Merlin's tests (their flags and detail rows) so that its listing
+// holds several sections.
 //
 // The directory is $VARDEN_BENCH_ARCHIVE, else /tmp/varden-bench-archive. Delete it (or bump Version) to remake it.
 
@@ -39,12 +40,13 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace ArchiveFixture {
 
 // Bump when what is generated changes: an older directory is then made anew.
-inline constexpr int Version = 2;
+inline constexpr int Version = 3;
 inline constexpr int Examinations = 100000;
 inline constexpr int Subjects = 30000;
 inline constexpr int BusySubject = 12345; // the subject with 60 examinations
@@ -182,6 +184,12 @@ inline void generate(const QString& dir) {
     Table pilot(dir, Layouts::pilotSoferi().fileName);
     Table tests(dir, Layouts::testEfSoferi().fileName);
     Table detail(dir, plover.detailTable);
+    // The busy subject's further apparatus tests: flag position and detail table.
+    std::vector<std::pair<int, std::unique_ptr<Table>>> busyTests;
+    for (const char* program : {"Kestrel", "Merlin"}) {
+        const ApparatusTestDef& d = TestSlots::byProgram(QString::fromLatin1(program));
+        busyTests.emplace_back(d.doneField.mid(4).toInt() + 1, std::make_unique<Table>(dir, d.detailTable));
+    }
     std::vector<std::unique_ptr<Table>> classTables; // class then coefficient table of each slot
     for (const CoefficientSlotDef& slot : plover.coefficients)
         for (const TableLayout& l : {Layouts::classTable(slot.code), Layouts::coefTable(slot.code)})
@@ -199,6 +207,8 @@ inline void generate(const QString& dir) {
         all.push_back(t.get());
     for (auto& t : otherCategories)
         all.push_back(t.get());
+    for (auto& t : busyTests)
+        all.push_back(t.second.get());
     for (auto& t : manual)
         all.push_back(t.get());
     for (Table* t : all)
@@ -249,6 +259,19 @@ inline void generate(const QString& dir) {
                 tests.setDate(1, date);
                 for (int pos = 2; pos <= 21; ++pos)
                     tests.setString(pos, pos == doneFlag ? QStringLiteral("D") : QStringLiteral("N"));
+                if (s == BusySubject)
+                    for (auto& [flag, t] : busyTests) {
+                        tests.setString(flag, QStringLiteral("D"));
+                        t->append();
+                        t->setString("NUMEPRENUM", name);
+                        t->setString("CNP", cnp);
+                        t->setInteger("VARSTA", date.year() - born.year());
+                        t->setString("STUDII", QStringLiteral("liceale"));
+                        t->setString("FUNCTIE", QStringLiteral("SOFER"));
+                        t->setDate("DATAEX", date);
+                        t->setInteger("NRREGISTRU", i + 1);
+                        t->post();
+                    }
                 for (int k = 0; k < int(manual.size()); ++k) {
                     if (i % 5 != k)
                         continue;

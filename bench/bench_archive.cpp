@@ -19,12 +19,13 @@
 //     showing a card (manual test)                11 / 9                 5 / 5
 //     deleting a person                         1216 / 364             213 / 207
 //
-// Since the fixture's version 2 fills all 21 category class tables (100,000 rows each, for bench_profile), with the
-// listing of issue 15 as a step of its own, 10 runs at a load of 6.5, medians in ms:
+// Since the fixture's version 3 (all 21 category class tables filled, 100,000 rows each, for bench_profile; the
+// busy subject's examinations also hold Kestrel's and Merlin's tests), with the listing of issue 15 as a step of its
+// own, 10 runs at a load of 2.5, medians wall / cpu in ms:
 //
-//     showing the screen 187 / 125, choosing a name 26 / 17, choosing an examination 8 / 5, a card 11 / 8,
-//     LISTARE TESTE (a manual test's block and Plover's section) 116 / 70, slowest 151;
-//     deleting a person 1065 / 387: it now deletes from 19 more full tables; peak memory 127 MB.
+//     showing the screen 122 / 116, choosing a name 15 / 15, choosing an examination 5 / 5, a card 10 / 8,
+//     LISTARE TESTE (a manual test's block and the sections of Plover, Kestrel and Merlin) 106 / 73, slowest 126;
+//     deleting a person 628 / 362: it deletes from 19 more full tables than before; peak memory 127 MB.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
@@ -185,7 +186,7 @@ int main(int argc, char* argv[]) {
     Step cnp{"choosing a CNP in DuplicatCNP (3 codes)", {}};
     Step exam{"choosing an examination", {}};
     Step showCard{"showing a card (manual test)", {}};
-    Step listing{"LISTARE TESTE (manual test and Plover)", {}};
+    Step listing{"LISTARE TESTE (manual test, 3 apparatus)", {}};
     Step deletion{"deleting a person (name list refreshed)", {}};
 
     int nameCount = 0;
@@ -266,7 +267,8 @@ int main(int argc, char* argv[]) {
         card->hide();
     }
 
-    // Issue 15's figure: listing one examination among 100,000, its manual test's block and Plover's section.
+    // Issue 15's figure: listing one examination among 100,000: its manual test's block and the sections of Plover,
+    // Kestrel and Merlin.
     for (int r = 0; r < runs; ++r) {
         const int row = withManual[size_t(r + 1) % withManual.size()];
         doubleClick(examinari, examinari->model()->index(row, 0));
@@ -284,7 +286,9 @@ int main(int argc, char* argv[]) {
                                              });
         if (card->isHidden() || !text.contains(archive.busyName) || !manualBlock ||
             !text.contains(QStringLiteral("REZULTATE TEST TIMP REACTIE")) ||
-            !text.contains(QStringLiteral("coef timp reactie simplu")))
+            !text.contains(QStringLiteral("coef timp reactie simplu")) ||
+            !text.contains(QStringLiteral("REZULTATE TEST RNE1")) ||
+            !text.contains(QStringLiteral("REZULTATE TEST CIRCULATIE")))
             fail(QStringLiteral("the listing of examination %1 lacks a section:\n%2").arg(row).arg(text));
         card->hide();
     }
