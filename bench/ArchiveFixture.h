@@ -7,13 +7,16 @@
 //     const ArchiveFixture::Archive a = ArchiveFixture::ready(); // a.dir, and the subjects worth timing
 //
 // Each examination has its archive row (PilotSoferi.db), its row of tests done (TestEfSoferi.db) and Plover's class,
-// coefficient and detail rows; the two manual tests are each done at a fifth of the examinations (their rows, their
+// coefficient and detail rows, and a row in each of the other category class tables (A1 ... D3, holding Plover's
+// class: every examination has that test), so the 21 tables Egret's profile build reads are full; the two manual tests are each done at a fifth of the examinations (their rows, their
 // names in DenumireManual.db and the Man flags). Rows lie in date order, so one subject's examinations are scattered
 // through the files as a real archive's are. Some names belong to two or three codes; one subject has 60
-// examinations.
+// examinations, each of which also has Kestrel's and Merlin's tests (their flags and detail rows) so that its listing
+// holds several sections.
 //
 // The directory is $VARDEN_BENCH_ARCHIVE, else /tmp/varden-bench-archive. Delete it (or bump Version) to remake it.
 
+#include "domain/Categories.h"
 #include "domain/Cnp.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
@@ -37,16 +40,18 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace ArchiveFixture {
 
 // Bump when what is generated changes: an older directory is then made anew.
-inline constexpr int Version = 1;
+inline constexpr int Version = 3;
 inline constexpr int Examinations = 100000;
 inline constexpr int Subjects = 30000;
 inline constexpr int BusySubject = 12345; // the subject with 60 examinations
 inline constexpr int BusyExaminations = 60;
+inline constexpr int PerDay = 16; // examinations a day, in the order examinationOrder gives
 inline const QStringList ManualTests{QStringLiteral("COORDONARE"), QStringLiteral("TREMOMETRU")};
 
 struct Archive {
@@ -150,6 +155,9 @@ inline std::vector<int> examinationOrder(int perDay) {
     return order;
 }
 
+// The date of the i-th examination written.
+inline QDate examinationDate(int i) { return QDate(2009, 1, 5).addDays(i / PerDay); }
+
 inline void generate(const QString& dir) {
     TableSession::addPassword(Layouts::TablePassword);
     TableSession::setDurableWrites(false);
@@ -169,23 +177,38 @@ inline void generate(const QString& dir) {
                            Layouts::manualTest(ManualTests[1], {intField("ATINGERI"), floatField("DURATA")}).fields);
     }
     const ApparatusTestDef& plover = TestSlots::byProgram(QStringLiteral("Plover"));
-    const int perDay = 16;
+    const int perDay = PerDay;
     const std::vector<int> order = examinationOrder(perDay);
-    const QDate firstDay(2009, 1, 5);
+    const QDate firstDay = examinationDate(0);
 
     Table pilot(dir, Layouts::pilotSoferi().fileName);
     Table tests(dir, Layouts::testEfSoferi().fileName);
     Table detail(dir, plover.detailTable);
+    // The busy subject's further apparatus tests: flag position and detail table.
+    std::vector<std::pair<int, std::unique_ptr<Table>>> busyTests;
+    for (const char* program : {"Kestrel", "Merlin"}) {
+        const ApparatusTestDef& d = TestSlots::byProgram(QString::fromLatin1(program));
+        busyTests.emplace_back(d.doneField.mid(4).toInt() + 1, std::make_unique<Table>(dir, d.detailTable));
+    }
     std::vector<std::unique_ptr<Table>> classTables; // class then coefficient table of each slot
     for (const CoefficientSlotDef& slot : plover.coefficients)
         for (const TableLayout& l : {Layouts::classTable(slot.code), Layouts::coefTable(slot.code)})
             classTables.push_back(std::make_unique<Table>(dir, l.fileName));
+    std::vector<std::unique_ptr<Table>> otherCategories; // the category class tables Plover has no slot in
+    for (const QString& code : Categories::codes())
+        if (std::none_of(plover.coefficients.begin(), plover.coefficients.end(),
+                         [&code](const CoefficientSlotDef& slot) { return slot.code == code; }))
+            otherCategories.push_back(std::make_unique<Table>(dir, Layouts::classTable(code).fileName));
     std::vector<std::unique_ptr<Table>> manual;
     for (const QString& m : ManualTests)
         manual.push_back(std::make_unique<Table>(dir, m + QStringLiteral(".dbf")));
     std::vector<Table*> all{&pilot, &tests, &detail};
     for (auto& t : classTables)
         all.push_back(t.get());
+    for (auto& t : otherCategories)
+        all.push_back(t.get());
+    for (auto& t : busyTests)
+        all.push_back(t.second.get());
     for (auto& t : manual)
         all.push_back(t.get());
     for (Table* t : all)
@@ -236,6 +259,19 @@ inline void generate(const QString& dir) {
                 tests.setDate(1, date);
                 for (int pos = 2; pos <= 21; ++pos)
                     tests.setString(pos, pos == doneFlag ? QStringLiteral("D") : QStringLiteral("N"));
+                if (s == BusySubject)
+                    for (auto& [flag, t] : busyTests) {
+                        tests.setString(flag, QStringLiteral("D"));
+                        t->append();
+                        t->setString("NUMEPRENUM", name);
+                        t->setString("CNP", cnp);
+                        t->setInteger("VARSTA", date.year() - born.year());
+                        t->setString("STUDII", QStringLiteral("liceale"));
+                        t->setString("FUNCTIE", QStringLiteral("SOFER"));
+                        t->setDate("DATAEX", date);
+                        t->setInteger("NRREGISTRU", i + 1);
+                        t->post();
+                    }
                 for (int k = 0; k < int(manual.size()); ++k) {
                     if (i % 5 != k)
                         continue;
@@ -264,6 +300,14 @@ inline void generate(const QString& dir) {
                     t.setDate(1, date);
                     t.setFloat(classColumn, coefficient ? v : double(1 + int(uniform(0, 5))));
                     t.post();
+                }
+
+                for (auto& t : otherCategories) {
+                    t->append();
+                    t->setString(0, cnp);
+                    t->setDate(1, date);
+                    t->setFloat(classColumn, double(1 + int(uniform(0, 5))));
+                    t->post();
                 }
 
                 detail.append();

@@ -18,12 +18,21 @@
 //     choosing an examination                     64 / 18                4 / 4
 //     showing a card (manual test)                11 / 9                 5 / 5
 //     deleting a person                         1216 / 364             213 / 207
+//
+// Since the fixture's version 3 (all 21 category class tables filled, 100,000 rows each, for bench_profile; the
+// busy subject's examinations also hold Kestrel's and Merlin's tests), with the listing of issue 15 as a step of its
+// own, 10 runs at a load of 2.5, medians wall / cpu in ms:
+//
+//     showing the screen 122 / 116, choosing a name 15 / 15, choosing an examination 5 / 5, a card 10 / 8,
+//     LISTARE TESTE (a manual test's block and the sections of Plover, Kestrel and Merlin) 106 / 73, slowest 126;
+//     deleting a person 628 / 362: it deletes from 19 more full tables than before; peak memory 127 MB.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
 #include "archive/Form2.h"
 #include "archive/PasswordDlg.h"
 #include "archive/TArhivaSoferiForma.h"
+#include "listings/TestResultsListing.h"
 #include "ui/RecordingMessages.h"
 #include "ui/RichTextView.h"
 
@@ -142,6 +151,9 @@ int main(int argc, char* argv[]) {
     TArhivaSoferiForma form;
     form.setDialogs(&passwordDlg, &form2);
     form.setAction(QStringLiteral("ButonTerminare"), [&form] { form.hide(); });
+    // As the console wires it (src/console/shell/Console.cpp).
+    form.setAction(QStringLiteral("ButonListareTeste"),
+                   [&form] { TestResultsListing::show(form, QDir::currentPath()); });
 
     auto* names = child<QListWidget>(&form, QStringLiteral("ListaNumePsiho"));
     auto* search = child<QLineEdit>(&form, QStringLiteral("EditCautare"));
@@ -174,6 +186,7 @@ int main(int argc, char* argv[]) {
     Step cnp{"choosing a CNP in DuplicatCNP (3 codes)", {}};
     Step exam{"choosing an examination", {}};
     Step showCard{"showing a card (manual test)", {}};
+    Step listing{"LISTARE TESTE (manual test, 3 apparatus)", {}};
     Step deletion{"deleting a person (name list refreshed)", {}};
 
     int nameCount = 0;
@@ -254,6 +267,32 @@ int main(int argc, char* argv[]) {
         card->hide();
     }
 
+    // Issue 15's figure: listing one examination among 100,000: its manual test's block and the sections of Plover,
+    // Kestrel and Merlin.
+    for (int r = 0; r < runs; ++r) {
+        const int row = withManual[size_t(r + 1) % withManual.size()];
+        doubleClick(examinari, examinari->model()->index(row, 0));
+        settle();
+        card->hide();
+        auto* button = child<QPushButton>(&form, QStringLiteral("ButonListareTeste"));
+        if (!button->isEnabled())
+            fail(QStringLiteral("LISTARE TESTE is not enabled"));
+        timed(listing, [&] { button->click(); });
+        requireQuiet(listing.name);
+        const QString text = form.card()->document()->toPlainText();
+        const bool manualBlock = std::any_of(ArchiveFixture::ManualTests.begin(), ArchiveFixture::ManualTests.end(),
+                                             [&text](const QString& m) {
+                                                 return text.contains(QStringLiteral("REZULTATE  ") + m);
+                                             });
+        if (card->isHidden() || !text.contains(archive.busyName) || !manualBlock ||
+            !text.contains(QStringLiteral("REZULTATE TEST TIMP REACTIE")) ||
+            !text.contains(QStringLiteral("coef timp reactie simplu")) ||
+            !text.contains(QStringLiteral("REZULTATE TEST RNE1")) ||
+            !text.contains(QStringLiteral("REZULTATE TEST CIRCULATIE")))
+            fail(QStringLiteral("the listing of examination %1 lacks a section:\n%2").arg(row).arg(text));
+        card->hide();
+    }
+
     for (int r = 0; r < runs; ++r) {
         const int s = singleCode(5000 + 173 * r);
         const QString who = ArchiveFixture::subjectName(s);
@@ -276,7 +315,7 @@ int main(int argc, char* argv[]) {
     std::printf("Archive screen on %d examinations of %d subjects (%d names), %d runs per step, times in ms\n",
                 ArchiveFixture::Examinations, ArchiveFixture::Subjects, nameCount, runs);
     std::printf("%-44s %9s %9s %9s\n", "step", "median", "slowest", "cpu med.");
-    for (const Step* s : {&show, &quick, &name, &busy, &cnp, &exam, &showCard, &deletion})
+    for (const Step* s : {&show, &quick, &name, &busy, &cnp, &exam, &showCard, &listing, &deletion})
         std::printf("%-44s %9.1f %9.1f %9.1f\n", s->name, BenchSupport::percentile(s->ms, 50),
                     *std::max_element(s->ms.begin(), s->ms.end()), BenchSupport::percentile(s->cpuMs, 50));
     std::printf("peak memory: %.1f MB (%.1f MB before the screen was made)\n", double(peakKb()) / 1024.0,
