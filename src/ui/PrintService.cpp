@@ -4,6 +4,7 @@
 #include "ui/PdfPrintService.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -26,6 +27,22 @@ int PrintService::printAll(const QList<PrintTask>& tasks) {
     for (const PrintTask& t : tasks)
         printed += print(t.job, t.render) ? 1 : 0;
     return printed;
+}
+
+QString numberedFileName(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo file(path);
+    const QString suffix = file.suffix();
+    // A name that is only an extension (".pdf") is numbered at its end, like one without any.
+    const bool numberBeforeSuffix = !suffix.isEmpty() && file.fileName().size() > suffix.size() + 1;
+    const QString stem = numberBeforeSuffix ? path.chopped(suffix.size() + 1) : path;
+    const QString ending = numberBeforeSuffix ? QStringLiteral(".") + suffix : QString();
+    for (int copy = 2;; ++copy) {
+        const QString numbered = stem + QStringLiteral(" (") + QString::number(copy) + QStringLiteral(")") + ending;
+        if (!QFileInfo::exists(numbered))
+            return numbered;
+    }
 }
 
 void applyPrintJob(QPrinter& printer, const PrintJob& job) {

@@ -51,6 +51,9 @@ public:
     bool printDocument(const PrintJob& job, const QTextDocument& document);
 };
 
+// `path` when no such file exists, else the first free "<name> (2).<ext>", "<name> (3).<ext>" ... beside it.
+QString numberedFileName(const QString& path);
+
 // Gives the printer the job's document name and page layout.
 void applyPrintJob(QPrinter& printer, const PrintJob& job);
 

@@ -1,3 +1,4 @@
+#include "ui/DialogPrintService.h"
 #include "ui/PdfPrintService.h"
 #include "ui/PrintService.h"
 
@@ -97,6 +98,58 @@ private slots:
         QCOMPARE(pdfText(out_->filePath("AVIZ PSIHOLOGIC.pdf")).trimmed(), QString("pagina 1"));
         QCOMPARE(pdfText(out_->filePath("AVIZ PSIHOLOGIC (3).pdf")).trimmed(), QString("pagina 3"));
         QVERIFY(!QFileInfo::exists(out_->filePath("AVIZ PSIHOLOGIC (4).pdf")));
+    }
+
+    // "Print to file" in the print dialog names one file for all the jobs of a call.
+    void jobsToAChosenFileEachGetTheirOwn() {
+        QFile earlier(out_->filePath("aviz (2).pdf"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("kept");
+        earlier.close();
+        QList<PrintTask> tasks;
+        for (const char* text : {"pagina 1", "pagina 2", "pagina 3"}) {
+            PrintTask t;
+            t.job.title = "AVIZ PSIHOLOGIC";
+            t.render = drawText(text);
+            tasks << t;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out_->filePath("aviz.pdf"));
+
+        QCOMPARE(DialogPrintService::printAllOn(printer, tasks), 3);
+        QCOMPARE(pdfText(out_->filePath("aviz.pdf")).trimmed(), QString("pagina 1"));
+        QCOMPARE(pdfText(out_->filePath("aviz (3).pdf")).trimmed(), QString("pagina 2"));
+        QCOMPARE(pdfText(out_->filePath("aviz (4).pdf")).trimmed(), QString("pagina 3"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("kept")); // a file nobody chose is left alone
+        QCOMPARE(QDir(out_->path()).entryList(QDir::Files).size(), 4);
+    }
+
+    void numberedNameGoesBeforeTheExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("extension") << "fisa.pdf"
+                                   << "fisa (2).pdf";
+        QTest::newRow("dots in the name") << "fisa 1.3.2004.pdf"
+                                          << "fisa 1.3.2004 (2).pdf";
+        QTest::newRow("no extension") << "fisa"
+                                      << "fisa (2)";
+        QTest::newRow("only an extension") << ".pdf"
+                                           << ".pdf (2)";
+    }
+
+    void numberedNameGoesBeforeTheExtension() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QDir folder(out_->path());
+        QVERIFY(folder.mkdir("a.b"));
+        const QString path = folder.filePath("a.b/" + name);
+        QCOMPARE(numberedFileName(path), path);
+        QFile taken(path);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        QCOMPARE(numberedFileName(path), folder.filePath("a.b/" + expected));
     }
 
     void titleBecomesSafeFileName_data() {
