@@ -9,9 +9,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -235,6 +238,40 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("Rândul %1: șarpe, țânțar, învăță\n").arg(line)),
                      qPrintable(QString::number(line)));
         QCOMPARE(document.pageSize(), QSizeF(-1, -1)); // the screen's document keeps its own layout
+    }
+
+    // A record's columns are laid out in spaces of a fixed-pitch font: a line wider than the page must not wrap.
+    void wideLinesKeepWholeAndAligned() {
+        QTextDocument document;
+        document.setDefaultFont(QFont("Liberation Mono", 10));
+        QTextCursor cursor(&document);
+        QStringList lines;
+        for (int row = 1; row <= 60; ++row) {
+            QString line = QStringLiteral("RAND %1").arg(row, -8);
+            for (int column = 1; column <= 14; ++column)
+                line += QStringLiteral("C%1=%2").arg(column, 2, 10, QChar(u'0')).arg(row * column, -6);
+            lines << line;
+            QTextBlockFormat indented;
+            indented.setTextIndent(60);
+            if (row > 1)
+                cursor.insertBlock();
+            cursor.setBlockFormat(indented);
+            cursor.insertText(line);
+        }
+        QVERIFY(lines.front().size() > 130); // far wider than A4 at 10 points
+        QVERIFY(printService().printDocument("LISTARE", document));
+
+        const QStringList printed =
+            runTool("pdftotext", {"-layout", "-enc", "UTF-8", printService().lastOutputFile(), "-"}).split(u'\n');
+        qsizetype lastColumnAt = -1;
+        for (const QString& line : lines) {
+            const auto found = std::find_if(printed.begin(), printed.end(),
+                                            [&line](const QString& p) { return p.simplified() == line.simplified(); });
+            QVERIFY2(found != printed.end(), qPrintable(line));
+            const qsizetype at = found->indexOf("C14=");
+            QVERIFY(lastColumnAt < 0 || at == lastColumnAt);
+            lastColumnAt = at;
+        }
     }
 
     void replacedServiceTakesTheJobs() {
