@@ -38,11 +38,19 @@ int DialogPrintService::printAll(const QList<PrintTask>& tasks) {
     WindowPlacement::keepCentredOver(&dialog, dialog.parentWidget());
     if (dialog.exec() != QDialog::Accepted)
         return 0;
+    return printAllOn(printer, tasks);
+}
+
+int DialogPrintService::printAllOn(QPrinter& printer, const QList<PrintTask>& tasks) {
+    // The user agreed to replace the file chosen, and only that one.
+    const QString chosenFile = printer.outputFileName();
     int printed = 0;
-    for (const PrintTask& t : tasks) {
+    for (qsizetype k = 0; k < tasks.size(); ++k) {
+        if (k > 0 && !chosenFile.isEmpty())
+            printer.setOutputFileName(numberedFileName(chosenFile));
         // Each begin/end of the painter is one job on the chosen printer, named after its task.
-        applyPrintJob(printer, t.job);
-        printed += paint(printer, t.render) ? 1 : 0;
+        applyPrintJob(printer, tasks[k].job);
+        printed += paint(printer, tasks[k].render) ? 1 : 0;
     }
     return printed;
 }

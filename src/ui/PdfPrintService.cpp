@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -35,10 +34,7 @@ bool PdfPrintService::print(const PrintJob& job, const PrintRenderer& render) {
     if (!directory.mkpath(QStringLiteral(".")))
         return false;
     const QString base = fileNameFor(job.title);
-    QString path = directory.absoluteFilePath(base + QStringLiteral(".pdf"));
-    for (int copy = 2; QFileInfo::exists(path); ++copy)
-        path =
-            directory.absoluteFilePath(base + QStringLiteral(" (") + QString::number(copy) + QStringLiteral(").pdf"));
+    const QString path = numberedFileName(directory.absoluteFilePath(base + QStringLiteral(".pdf")));
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

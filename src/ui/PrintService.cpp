@@ -4,6 +4,8 @@
 #include "ui/PdfPrintService.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -28,16 +30,48 @@ int PrintService::printAll(const QList<PrintTask>& tasks) {
     return printed;
 }
 
+QString numberedFileName(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo file(path);
+    const QString suffix = file.suffix();
+    // A name that is only an extension (".pdf") is numbered at its end, like one without any.
+    const bool numberBeforeSuffix = !suffix.isEmpty() && file.fileName().size() > suffix.size() + 1;
+    const QString stem = numberBeforeSuffix ? path.chopped(suffix.size() + 1) : path;
+    const QString ending = numberBeforeSuffix ? QStringLiteral(".") + suffix : QString();
+    for (int copy = 2;; ++copy) {
+        const QString numbered = stem + QStringLiteral(" (") + QString::number(copy) + QStringLiteral(")") + ending;
+        if (!QFileInfo::exists(numbered))
+            return numbered;
+    }
+}
+
 void applyPrintJob(QPrinter& printer, const PrintJob& job) {
     printer.setDocName(job.title);
     printer.setPageLayout(QPageLayout(job.pageSize, job.orientation, job.margins, QPageLayout::Millimeter));
 }
 
-void renderDocument(const QTextDocument& document, QPainter& painter, QPrinter& printer) {
-    // A copy laid out for the printer's resolution, so point sizes come out right and the screen's copy is untouched.
+void renderDocument(const QTextDocument& document, QPainter& painter, QPrinter& printer, WideLines wide) {
+    constexpr double ScreenDpi = 96;
+    // A device of exactly 96 dots to the inch, whatever the screen has: 3780 dots to the metre.
+    QImage reference(1, 1, QImage::Format_RGB32);
+    reference.setDotsPerMeterX(3780);
+    reference.setDotsPerMeterY(3780);
+    // A copy, so the screen's document keeps its own layout.
     std::unique_ptr<QTextDocument> copy(document.clone());
-    copy->documentLayout()->setPaintDevice(&printer);
-    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    copy->documentLayout()->setPaintDevice(&reference);
+
+    double scale = printer.resolution() / ScreenDpi;
+    QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size() / scale;
+    if (wide == WideLines::Shrink) {
+        copy->setTextWidth(-1); // unwrapped: every paragraph on one line
+        const qreal widest = copy->idealWidth() + 2 * copy->documentMargin() + 1;
+        if (widest > page.width()) {
+            const double fit = page.width() / widest;
+            scale *= fit;
+            page /= fit;
+        }
+    }
     copy->setPageSize(page);
     const int pages = copy->pageCount();
     for (int index = 0; index < pages; ++index) {
@@ -45,6 +79,7 @@ void renderDocument(const QTextDocument& document, QPainter& painter, QPrinter& 
             printer.newPage();
         const QRectF visible(0, index * page.height(), page.width(), page.height());
         painter.save();
+        painter.scale(scale, scale);
         painter.translate(0, -visible.top());
         copy->drawContents(&painter, visible);
         painter.restore();

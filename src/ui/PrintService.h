@@ -46,17 +46,29 @@ public:
     // The file the last job was written to, for services that write files; empty otherwise.
     virtual QString lastOutputFile() const { return {}; }
 
-    // Prints a whole document, paginated on the job's page, titled `title`.
+    // Prints a whole document, paginated on the job's page, titled `title`; a line wider than the page shrinks the
+    // document instead of wrapping.
     bool printDocument(const QString& title, const QTextDocument& document);
     bool printDocument(const PrintJob& job, const QTextDocument& document);
 };
 
+// `path` when no such file exists, else the first free "<name> (2).<ext>", "<name> (3).<ext>" ... beside it.
+QString numberedFileName(const QString& path);
+
 // Gives the printer the job's document name and page layout.
 void applyPrintJob(QPrinter& printer, const PrintJob& job);
 
-// Lays `document` out for `printer` and paints it page by page; used by printDocument and by screens that print a
-// document as part of a larger job.
-void renderDocument(const QTextDocument& document, QPainter& painter, QPrinter& printer);
+// What a printed document does with a line wider than the page.
+enum class WideLines {
+    Shrink, // the whole document is scaled down until its widest line fits: columns of a record stay in place
+    Wrap,   // the line wraps at the page's width, as running text does
+};
+
+// Paints `document` page by page as the screen lays it out, at 96 pixels to the inch, scaled to the printer: fonts,
+// pixel indents and pictures keep their proportions (a printer's own layout would take the pixels as its tiny dots).
+// Used by printDocument (which shrinks) and by screens that print a document as part of a larger job.
+void renderDocument(const QTextDocument& document, QPainter& painter, QPrinter& printer,
+                    WideLines wide = WideLines::Shrink);
 
 // The process-wide service: PdfPrintService into $VARDEN_PRINT_TO when that is set, else DialogPrintService.
 // setPrintService(nullptr) goes back to that choice; the previous override is returned.

@@ -185,6 +185,9 @@ private slots:
         QCOMPARE(w<QLineEdit>("EditNumeNou")->text(), QStringLiteral("IONESCU"));
         type("EditPrenumeNou", "radu");
         type("EditParolaNoua", "Parola9");
+        // There is no second box to confirm a new password: the psychologist checks it on screen, as typed.
+        QCOMPARE(w<QLineEdit>("EditParolaNoua")->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w<QLineEdit>("EditParolaNoua")->displayText(), QStringLiteral("Parola9"));
         auto* continua = w<DoubleClickButton>("ButonContinuaCodPsiholog");
         QTest::mouseClick(continua, Qt::LeftButton);
         QVERIFY(messages_->isEmpty());

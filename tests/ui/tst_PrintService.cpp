@@ -1,3 +1,4 @@
+#include "ui/DialogPrintService.h"
 #include "ui/PdfPrintService.h"
 #include "ui/PrintService.h"
 
@@ -8,9 +9,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,6 +103,58 @@ private slots:
         QVERIFY(!QFileInfo::exists(out_->filePath("AVIZ PSIHOLOGIC (4).pdf")));
     }
 
+    // "Print to file" in the print dialog names one file for all the jobs of a call.
+    void jobsToAChosenFileEachGetTheirOwn() {
+        QFile earlier(out_->filePath("aviz (2).pdf"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("kept");
+        earlier.close();
+        QList<PrintTask> tasks;
+        for (const char* text : {"pagina 1", "pagina 2", "pagina 3"}) {
+            PrintTask t;
+            t.job.title = "AVIZ PSIHOLOGIC";
+            t.render = drawText(text);
+            tasks << t;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out_->filePath("aviz.pdf"));
+
+        QCOMPARE(DialogPrintService::printAllOn(printer, tasks), 3);
+        QCOMPARE(pdfText(out_->filePath("aviz.pdf")).trimmed(), QString("pagina 1"));
+        QCOMPARE(pdfText(out_->filePath("aviz (3).pdf")).trimmed(), QString("pagina 2"));
+        QCOMPARE(pdfText(out_->filePath("aviz (4).pdf")).trimmed(), QString("pagina 3"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("kept")); // a file nobody chose is left alone
+        QCOMPARE(QDir(out_->path()).entryList(QDir::Files).size(), 4);
+    }
+
+    void numberedNameGoesBeforeTheExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("extension") << "fisa.pdf"
+                                   << "fisa (2).pdf";
+        QTest::newRow("dots in the name") << "fisa 1.3.2004.pdf"
+                                          << "fisa 1.3.2004 (2).pdf";
+        QTest::newRow("no extension") << "fisa"
+                                      << "fisa (2)";
+        QTest::newRow("only an extension") << ".pdf"
+                                           << ".pdf (2)";
+    }
+
+    void numberedNameGoesBeforeTheExtension() {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QDir folder(out_->path());
+        QVERIFY(folder.mkdir("a.b"));
+        const QString path = folder.filePath("a.b/" + name);
+        QCOMPARE(numberedFileName(path), path);
+        QFile taken(path);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        QCOMPARE(numberedFileName(path), folder.filePath("a.b/" + expected));
+    }
+
     void titleBecomesSafeFileName_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("expected");
@@ -182,6 +238,40 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("Rândul %1: șarpe, țânțar, învăță\n").arg(line)),
                      qPrintable(QString::number(line)));
         QCOMPARE(document.pageSize(), QSizeF(-1, -1)); // the screen's document keeps its own layout
+    }
+
+    // A record's columns are laid out in spaces of a fixed-pitch font: a line wider than the page must not wrap.
+    void wideLinesKeepWholeAndAligned() {
+        QTextDocument document;
+        document.setDefaultFont(QFont("Liberation Mono", 10));
+        QTextCursor cursor(&document);
+        QStringList lines;
+        for (int row = 1; row <= 60; ++row) {
+            QString line = QStringLiteral("RAND %1").arg(row, -8);
+            for (int column = 1; column <= 14; ++column)
+                line += QStringLiteral("C%1=%2").arg(column, 2, 10, QChar(u'0')).arg(row * column, -6);
+            lines << line;
+            QTextBlockFormat indented;
+            indented.setTextIndent(60);
+            if (row > 1)
+                cursor.insertBlock();
+            cursor.setBlockFormat(indented);
+            cursor.insertText(line);
+        }
+        QVERIFY(lines.front().size() > 130); // far wider than A4 at 10 points
+        QVERIFY(printService().printDocument("LISTARE", document));
+
+        const QStringList printed =
+            runTool("pdftotext", {"-layout", "-enc", "UTF-8", printService().lastOutputFile(), "-"}).split(u'\n');
+        qsizetype lastColumnAt = -1;
+        for (const QString& line : lines) {
+            const auto found = std::find_if(printed.begin(), printed.end(),
+                                            [&line](const QString& p) { return p.simplified() == line.simplified(); });
+            QVERIFY2(found != printed.end(), qPrintable(line));
+            const qsizetype at = found->indexOf("C14=");
+            QVERIFY(lastColumnAt < 0 || at == lastColumnAt);
+            lastColumnAt = at;
+        }
     }
 
     void replacedServiceTakesTheJobs() {

@@ -1,13 +1,9 @@
 #include "NoticePage.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QImage>
-#include <QPainter>
-#include <QPrinter>
+#include "ui/PrintService.h"
+
 #include <QTextBlockFormat>
 #include <QTextDocument>
-
-#include <memory>
 
 NoticePage::NoticePage(QTextDocument& document, const QFont& font, bool fresh) : cursor_(&document), first_(fresh) {
     if (fresh)
@@ -44,25 +40,6 @@ NoticePage& NoticePage::line(const QString& text) {
 }
 
 void NoticePage::render(const QTextDocument& document, QPainter& painter, QPrinter& printer) {
-    constexpr double ScreenDpi = 96;
-    // A device of exactly 96 dots to the inch, whatever the screen has: 3780 dots to the metre.
-    QImage reference(1, 1, QImage::Format_RGB32);
-    reference.setDotsPerMeterX(3780);
-    reference.setDotsPerMeterY(3780);
-    std::unique_ptr<QTextDocument> copy(document.clone());
-    copy->documentLayout()->setPaintDevice(&reference);
-    const double scale = printer.resolution() / ScreenDpi;
-    const QSizeF page = printer.pageLayout().paintRectPixels(printer.resolution()).size() / scale;
-    copy->setPageSize(page);
-    const int pages = copy->pageCount();
-    for (int index = 0; index < pages; ++index) {
-        if (index > 0)
-            printer.newPage();
-        const QRectF visible(0, index * page.height(), page.width(), page.height());
-        painter.save();
-        painter.scale(scale, scale);
-        painter.translate(0, -visible.top());
-        copy->drawContents(&painter, visible);
-        painter.restore();
-    }
+    // The notice's paragraphs are running text: they wrap at the page's width like the screen's.
+    renderDocument(document, painter, printer, WideLines::Wrap);
 }

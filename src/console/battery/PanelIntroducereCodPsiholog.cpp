@@ -23,6 +23,8 @@ PanelIntroducereCodPsiholog::PanelIntroducereCodPsiholog(QWidget* parent) : QFra
     };
     editNume_ = edit("EditNumeNou");
     editPrenume_ = edit("EditPrenumeNou");
+    // The new password stays readable, as typed: with no box to type it a second time, seeing it is the only check
+    // against registering a mistyped one.
     editParola_ = edit("EditParolaNoua");
     editCod_ = edit("EditCodPsiholog");
     UpperCaseEdit::apply(editNume_);

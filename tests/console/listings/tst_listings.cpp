@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 // The two result listings: the archive's "LISTARE TESTE" on the card and the battery's listing window.
 class TestListings : public QObject {
     Q_OBJECT
@@ -117,6 +119,20 @@ class TestListings : public QObject {
         f_->click("ButonListareTeste");
         return cardText();
     }
+
+    // Every line of the record is on one line of the page: none wrapped, its columns as on the screen.
+    static void expectWholeLines(const QString& printed, const QString& record) {
+        const QStringList pageLines = printed.split(u'\n');
+        QStringList expected = record.split(u'\n');
+        expected.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        QVERIFY(expected.size() > 20);
+        QVERIFY(std::ranges::any_of(expected, [](const QString& line) { return line.size() > 90; })); // wider than A4
+        for (const QString& line : expected)
+            QVERIFY2(std::ranges::any_of(pageLines,
+                                         [&line](const QString& p) { return p.simplified() == line.simplified(); }),
+                     qPrintable(line));
+    }
+
     QString cardText() { return f_->w<RichTextView>("Buletinas")->toPlainText(); }
     ExamenCurent exam(const QString& cnp, const QString& name, int mode = 1) const {
         ExamenCurent e;
@@ -351,6 +367,7 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("REZULTATE TEST ") + title), title);
         QVERIFY(text.contains(QRegularExpression("SCOR GLOBAL: +2412")));
         QVERIFY(text.count(QChar('\f')) >= 3);
+        expectWholeLines(text, cardText());
 
         TListareSoferiForma window;
         window.showListing(exam(cnp_, name_), {cnp_, date_});
@@ -359,6 +376,7 @@ private slots:
         text = printed();
         QVERIFY(text.contains("Loc munca SC ALFA SRL") && text.contains("REZULTATE TEST RMAV") &&
                 text.contains(QRegularExpression("SCOR GLOBAL: +2412")));
+        expectWholeLines(text, window.box()->toPlainText());
     }
 };
 
