@@ -21,6 +21,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 namespace {
 
 constexpr int FirstManualFlag = 29;
@@ -50,7 +54,7 @@ TListareSoferiForma::TListareSoferiForma(QWidget* parent) : QWidget(parent) {
     box_->setObjectName(QStringLiteral("ListingBox"));
     box_->setAccessibleName(QStringLiteral("FISA PERSONALA"));
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box_->setLineWrapMode(QTextEdit::NoWrap);
+    box_->setLineWrapMode(QTextEdit::FixedPixelWidth);
     box_->document()->setDefaultFont(QFont(QStringLiteral("Liberation Mono"), 10));
     layout->addWidget(box_, 1);
 
@@ -110,6 +114,21 @@ void TListareSoferiForma::fill(const ExamenCurent& exam, const ExamKey& key) {
             printer.print(ListingSections::manualTest(k, names.value(k - 1)));
     cursor.movePosition(QTextCursor::Start);
     box_->setTextCursor(cursor);
+    fitLayoutWidth();
+}
+
+// The record's columns must not wrap, yet its title is centred: with no wrapping at all there is no width to centre
+// in, so the box is laid out at the wider of its view and its widest line.
+void TListareSoferiForma::fitLayoutWidth() {
+    const std::unique_ptr<QTextDocument> probe(box_->document()->clone());
+    probe->setTextWidth(-1);
+    const int widest = int(std::ceil(probe->idealWidth() + 2 * probe->documentMargin()));
+    box_->setLineWrapColumnOrWidth(std::max(box_->viewport()->width(), widest));
+}
+
+void TListareSoferiForma::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitLayoutWidth();
 }
 
 void TListareSoferiForma::print() {

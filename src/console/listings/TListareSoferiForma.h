@@ -22,8 +22,12 @@ public:
 
     RichTextView* box() const { return box_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void print();
+    void fitLayoutWidth();
 
     RichTextView* box_;
     QPushButton* print_;

@@ -10,8 +10,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 // The two result listings: the archive's "LISTARE TESTE" on the card and the battery's listing window.
 class TestListings : public QObject {
@@ -331,6 +336,19 @@ private slots:
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(window.box()->isReadOnly());
         QVERIFY(window.box()->toPlainText().contains("REZULTATE TEST RCM1"));
+        // The title is centred and no line of the record is broken, however wide the record is.
+        QTextDocument* document = window.box()->document();
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+            document->documentLayout()->blockBoundingRect(b); // lays the block out
+            if (!b.text().isEmpty())
+                QCOMPARE(b.layout()->lineCount(), 1);
+            if (b.text() == "FISA PERSONALA") {
+                const QRectF title = b.layout()->lineAt(0).naturalTextRect();
+                QVERIFY2(std::abs(title.center().x() + document->documentMargin() - document->textWidth() / 2) < 2,
+                         qPrintable(QString::number(title.center().x())));
+                QVERIFY(title.left() > 100);
+            }
+        }
         window.showListing(exam("2820304123456", "IONESCU MARIA"), {"2820304123456", date_});
         QCOMPARE(window.box()->toPlainText(), heading("IONESCU MARIA", "3/10/26", "Loc munca SC ALFA SRL"));
 
