@@ -1,6 +1,7 @@
 #include "Console.h"
 
 #include "TADouaForma.h"
+#include "TDataSistemForma.h"
 #include "TPrimaForma.h"
 #include "TProgramForma.h"
 #include "archive/ArchiveHandOffs.h"
@@ -20,7 +21,8 @@
 
 Console::Console()
     : prima_(std::make_unique<TPrimaForma>()), albatross_(std::make_unique<TAlbatrossForma>()),
-      arhiva_(std::make_unique<TArhivaSoferiForma>()), aDoua_(std::make_unique<TADouaForma>()),
+      arhiva_(std::make_unique<TArhivaSoferiForma>()), dataSistem_(std::make_unique<TDataSistemForma>()),
+      aDoua_(std::make_unique<TADouaForma>()),
       program_(std::make_unique<TProgramForma>()), listare_(std::make_unique<TListareSoferiForma>()),
       passwordDlg_(std::make_unique<PasswordDlg>()), form2_(std::make_unique<Form2>()),
       selectii_(std::make_unique<TSelectiiForma>()),

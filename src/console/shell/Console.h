@@ -9,6 +9,7 @@ class TArhivaSoferiForma;
 class PasswordDlg;
 class Form2;
 class TADouaForma;
+class TDataSistemForma;
 class TProgramForma;
 class TSelectiiForma;
 class TMotivExForma;
@@ -35,6 +36,7 @@ public:
     TSelectiiForma* selectiiForma() const { return selectii_.get(); }
     TMotivExForma* motivExForma() const { return motivEx_.get(); }
     TAvizForma* avizForma() const { return aviz_.get(); }
+    TDataSistemForma* dataSistemForma() const { return dataSistem_.get(); }
     TListareSoferiForma* listareSoferiForma() const { return listare_.get(); }
     ProfilStresForma* profilStresForma() const { return profilStres_.get(); }
 
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<TPrimaForma> prima_;
     std::unique_ptr<TAlbatrossForma> albatross_;
     std::unique_ptr<TArhivaSoferiForma> arhiva_;
+    std::unique_ptr<TDataSistemForma> dataSistem_;
     std::unique_ptr<TADouaForma> aDoua_;
     std::unique_ptr<TProgramForma> program_;
     std::unique_ptr<TListareSoferiForma> listare_;
