@@ -28,6 +28,7 @@
 #include "tables/TableSession.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -375,6 +376,20 @@ inline Archive ready() {
     std::fprintf(stderr, "  made in %.0f s\n",
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     return a;
+}
+
+// Copies the archive's files into `to`, for runs that change them; false (and the file in `failed`) when one could
+// not be copied.
+inline bool copyFiles(const QString& from, const QString& to, QString* failed) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (!QFile::copy(it.filePath(), QDir(to).filePath(it.fileName()))) {
+            *failed = it.filePath();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace ArchiveFixture

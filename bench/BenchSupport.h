@@ -17,6 +17,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -33,12 +34,26 @@ inline double msBetween(Steady::time_point a, Steady::time_point b) {
 }
 
 // N of "--runs N", at least 1; 1 without it.
-inline int runsArgument(int argc, char* argv[]) {
-    int runs = 1;
+inline int runsArgument(int argc, char* argv[], int fallback = 1) {
+    int runs = fallback;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
     return runs;
+}
+
+// The process's peak resident memory, in KiB.
+inline long peakKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// CPU time the process has used, in milliseconds: on a shared machine the fairer figure beside wall time.
+inline double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Runs the event loop (the clock's ticks) until `active` says the run is over, looking every 50 ms.

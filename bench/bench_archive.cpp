@@ -51,6 +51,8 @@
 
 namespace {
 
+using BenchSupport::cpuMs;
+using BenchSupport::peakKb;
 using BenchSupport::Steady;
 
 [[noreturn]] void fail(const QString& what) {
@@ -63,12 +65,6 @@ template <typename T> T* child(QWidget* in, const QString& name) {
     if (!w)
         fail(QStringLiteral("no widget %1").arg(name));
     return w;
-}
-
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 // A user's double-click at the centre of a cell of a view: press, release, double-click, release.
@@ -101,12 +97,6 @@ struct Step {
     std::vector<double> cpuMs = {}; // the process's own processor time: what the step costs, whatever else runs
 };
 
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // The first subject from s on whose name no other code carries.
 int singleCode(int s) {
     while (ArchiveFixture::nameOwner(s) != s || ArchiveFixture::nameOwner(s + 1) == s ||
@@ -115,32 +105,21 @@ int singleCode(int s) {
     return s;
 }
 
-void copyDir(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        it.next();
-        if (!QFile::copy(it.filePath(), QDir(to).filePath(it.fileName())))
-            fail(QStringLiteral("cannot copy %1").arg(it.filePath()));
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int runs = 10;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs")
-            runs = BenchSupport::runsArgument(argc, argv);
+    const int runs = BenchSupport::runsArgument(argc, argv, 10);
 
     const ArchiveFixture::Archive archive = ArchiveFixture::ready();
     // Deletions change the files: the runs work on a copy.
     QTemporaryDir work;
     if (!work.isValid())
         fail(QStringLiteral("no temporary directory"));
-    copyDir(archive.dir, work.path());
+    if (QString failed; !ArchiveFixture::copyFiles(archive.dir, work.path(), &failed))
+        fail(QStringLiteral("cannot copy %1").arg(failed));
     QDir::setCurrent(work.path());
     const long peakBefore = peakKb();
 

@@ -31,32 +31,13 @@
 
 namespace {
 
+using BenchSupport::cpuMs;
+using BenchSupport::peakKb;
 using BenchSupport::Steady;
 
 [[noreturn]] void fail(const QString& what) {
     std::fprintf(stderr, "bench_profile: %s\n", qPrintable(what));
     std::exit(1);
-}
-
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-void copyDir(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        it.next();
-        if (!QFile::copy(it.filePath(), QDir(to).filePath(it.fileName())))
-            fail(QStringLiteral("cannot copy %1").arg(it.filePath()));
-    }
 }
 
 // Positions 33 and 34 of the examination's row in every category table hold what the build says it wrote.
@@ -93,17 +74,15 @@ void checkWritten(const QString& dir, const Profile& p) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    int runs = 10;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs")
-            runs = BenchSupport::runsArgument(argc, argv);
+    const int runs = BenchSupport::runsArgument(argc, argv, 10);
 
     const ArchiveFixture::Archive archive = ArchiveFixture::ready();
     // The build writes into the class tables: the runs work on a copy.
     QTemporaryDir work;
     if (!work.isValid())
         fail(QStringLiteral("no temporary directory"));
-    copyDir(archive.dir, work.path());
+    if (QString failed; !ArchiveFixture::copyFiles(archive.dir, work.path(), &failed))
+        fail(QStringLiteral("cannot copy %1").arg(failed));
     const QString dir = work.path();
     QDir::setCurrent(dir);
     const long peakBefore = peakKb();
