@@ -181,6 +181,7 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->accessibleName(), "DataControl");
         QCOMPARE(editor->date(), QDate(2026, 3, 9)); // an empty cell opens on today
+        QVERIFY(editor->width() >= editor->sizeHint().width()); // the whole date shows, however narrow the column
 
         // Left with Escape, the cell stays empty and the row is not complete.
         QTest::keyClick(editor, Qt::Key_Escape);

@@ -97,3 +97,10 @@ QVariant EntryGridDelegate::toValue(const FieldDef& field, const QString& text) 
     }
     return {};
 }
+
+void EntryGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (editor->width() < editor->sizeHint().width())
+        editor->resize(editor->sizeHint().width(), editor->height());
+}

@@ -18,6 +18,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+    // An editor never narrower than it needs: a date editor in a narrow column would hide part of the date.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
 
     // The typed text as the column's value; an invalid QVariant when empty or not of the column's type.
     static QVariant toValue(const FieldDef& field, const QString& text);
