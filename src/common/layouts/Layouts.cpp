@@ -239,7 +239,7 @@ QString reportFileName(const QString& laboratoryCode, int month) {
 
 namespace {
 FieldList reportFields() {
-    FieldList f{textField("CNP", 13),          textField("NumePrenume", 30), textField("Beneficiar", 30),
+    FieldList f{textField("CNP", 13),          textField("NumePrenume", 60), textField("Beneficiar", 30),
                 textField("Motivul1", 40),     textField("Motivul2", 40),    textField("TipActivitate", 50),
                 textField("Cod_Laborator", 30), textField("CodPsihologi", 13), textField("Aviz", 70),
                 dateField("Data_examinarii"),  dateField("Data_Aviz"),       textField("LocalitNastere", 30),
