@@ -13,6 +13,9 @@ public:
     // Disabled until an examination is chosen again, or until restored.
     virtual void disableButtons(const QStringList& objectNames) = 0;
     virtual void restoreButtons(const QStringList& objectNames) = 0;
+    // Enabled whatever the choice, as long as the button has an action: the laboratory's own buttons, which act on
+    // no examination.
+    virtual void enableButtons(const QStringList& objectNames) = 0;
 
     // The names the notice screens use.
     static QStringList noticePanels() {
@@ -33,10 +36,16 @@ public:
                 QStringLiteral("ButonRaportareDate"),    QStringLiteral("ButonSalveazaTabele"),
                 QStringLiteral("ButonEtalonare")};
     }
-    // What "Nu ati dat avizul" gives back: the same but the stress profile.
-    static QStringList restoredWithoutNotice() {
+    // The same but the stress profile: what "Nu ati dat avizul" gives back and what the report's period panel takes
+    // away while it is open.
+    static QStringList examinationButtonsButStress() {
         QStringList names = examinationButtons();
         names.removeAll(QStringLiteral("ButonProfilStres"));
         return names;
+    }
+    // What acts on the laboratory rather than on an examination; a report gives them back whatever is chosen.
+    static QStringList laboratoryButtons() {
+        return {QStringLiteral("ButonRaportareDate"), QStringLiteral("ButonSalveazaTabele"),
+                QStringLiteral("ButonEtalonare"), QStringLiteral("ButonGenerareTeste")};
     }
 };

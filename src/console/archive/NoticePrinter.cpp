@@ -99,7 +99,7 @@ void NoticePrinter::print() {
     if (texts.isEmpty()) {
         panel_.hide();
         messages().information(QStringLiteral("Nu ati dat avizul"));
-        controls_.restoreButtons(ArchiveControls::restoredWithoutNotice());
+        controls_.restoreButtons(ArchiveControls::examinationButtonsButStress());
         controls_.hideControls(ArchiveControls::cardAndView());
         return;
     }

@@ -19,6 +19,7 @@
 #include "ui/RichTextView.h"
 #include "ui/UpperCaseEdit.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -36,8 +37,8 @@
 
 namespace {
 
-// Which stage of the choice lets a button act.
-enum class Needs { Always, Person, Examination, Stres };
+// Which stage of the choice lets a button act. Own: the stage does not decide; whoever gave the action enables it.
+enum class Needs { Always, Person, Examination, Stres, Own };
 
 struct ButtonRule {
     const char* name;
@@ -60,7 +61,9 @@ const ButtonRule Rules[] = {
     {"ButonTiparesteAviz", "TIPARESTE AVIZ MT", Needs::Examination},
     {"ButonPolitie", "TIPARESTE AVIZ COLEGIU", Needs::Examination},
     {"ButonRaportareDate", "RAPORTARE DATE", Needs::Examination},
-    {"ButonVizualizareDate", "VIZUALIZARE DATE", Needs::Always},
+    {"ButonVizualizareDate", "VIZUALIZARE DATE", Needs::Own},
+    {"ButonTiparireRaport", "TIPARESTE RAPORT", Needs::Always},
+    {"ButonListare", "RAPORT EXCEL", Needs::Always},
     {"ButonSalveazaTabele", "SALVEAZA TABELE", Needs::Examination},
     {"ButonEtalonare", "ETALONARE", Needs::Examination},
     {"ButonGenerareTeste", "GENERARE TESTE PE APARATE", Needs::Examination},
@@ -246,9 +249,13 @@ void TArhivaSoferiForma::build() {
     auto* reports = new QGroupBox(this);
     reports->setObjectName(QStringLiteral("GrupRaportare"));
     auto* reportLayout = new QVBoxLayout(reports);
-    for (const char* n : {"ButonRaportareDate", "ButonSiglaAntet", "ButonCoduri", "ButonVizualizareDate",
-                          "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste", "ButonListaAvize"})
+    for (const char* n : {"ButonRaportareDate", "ButonVizualizareDate", "ButonTiparireRaport", "ButonListare",
+                          "ButonCoduri", "ButonSiglaAntet", "ButonListaAvize", "ButonSalveazaTabele", "ButonEtalonare",
+                          "ButonGenerareTeste"})
         reportLayout->addWidget(buttons_.value(QString::fromLatin1(n)));
+    led_ = new QCheckBox(QStringLiteral("Activeaza butoane"), reports);
+    led_->setObjectName(QStringLiteral("Led"));
+    reportLayout->addWidget(led_);
     grid->addWidget(reports, 1, 2);
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 2);
@@ -336,12 +343,17 @@ void TArhivaSoferiForma::disableButtons(const QStringList& objectNames) {
 }
 
 void TArhivaSoferiForma::restoreButtons(const QStringList& objectNames) {
-    QStringList keptOff;
-    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
-        if (!objectNames.contains(it.key()) && !it.value()->isEnabled())
-            keptOff << it.key();
-    applyStage(stage_);
-    disableButtons(keptOff);
+    for (int i = 0; i < int(std::size(Rules)); ++i) {
+        const QString name = QString::fromLatin1(Rules[i].name);
+        if (objectNames.contains(name))
+            buttons_.value(name)->setEnabled(allows(i, stage_));
+    }
+}
+
+void TArhivaSoferiForma::enableButtons(const QStringList& objectNames) {
+    for (const QString& name : objectNames)
+        if (QPushButton* b = buttons_.value(name))
+            b->setEnabled(actions_.contains(name));
 }
 
 QString TArhivaSoferiForma::activityName(QChar code) const {
@@ -349,25 +361,37 @@ QString TArhivaSoferiForma::activityName(QChar code) const {
     return i >= 0 ? activityNames_.value(i) : QString();
 }
 
+bool TArhivaSoferiForma::allows(int rule, Stage stage) const {
+    const ButtonRule& r = Rules[rule];
+    const QString name = QString::fromLatin1(r.name);
+    if (!actions_.contains(name))
+        return false;
+    switch (r.needs) {
+    case Needs::Always:
+        return true;
+    case Needs::Person:
+        return stage != Stage::NoPerson;
+    case Needs::Examination:
+        return stage == Stage::Examination;
+    case Needs::Stres:
+        return stage == Stage::Examination && stresDone_;
+    case Needs::Own:
+        return buttons_.value(name)->isEnabled();
+    }
+    return false;
+}
+
 void TArhivaSoferiForma::applyStage(Stage stage) {
     stage_ = stage;
-    for (const ButtonRule& r : Rules) {
-        bool allowed = r.needs == Needs::Always;
-        if (r.needs == Needs::Person)
-            allowed = stage != Stage::NoPerson;
-        else if (r.needs == Needs::Examination)
-            allowed = stage == Stage::Examination;
-        else if (r.needs == Needs::Stres)
-            allowed = stage == Stage::Examination && stresDone_;
-        const QString name = QString::fromLatin1(r.name);
-        buttons_.value(name)->setEnabled(allowed && actions_.contains(name));
-    }
+    for (int i = 0; i < int(std::size(Rules)); ++i)
+        buttons_.value(QString::fromLatin1(Rules[i].name))->setEnabled(allows(i, stage));
 }
 
 void TArhivaSoferiForma::reset(bool hideOverlays) {
     for (QWidget* w : std::initializer_list<QWidget*>{datePersonale_, duplicatCnp_, labelDuplicati_, examinari_,
                                                       selectDate_, printList_, saveList_})
         w->hide();
+    hideControls({QStringLiteral("PanelVizualizare")});
     if (hideOverlays) {
         for (QWidget* w : std::initializer_list<QWidget*>{panelDetalii_, card_})
             w->hide();
@@ -448,6 +472,8 @@ void TArhivaSoferiForma::showScreen() {
     loadTestNames(QStringLiteral(
         "Nu puteti extrage informatia cu privire la denumirea testelor, deci nu veti putea vizualiza testele!"));
     reset(true);
+    // A report is viewed only after it was written while the screen is shown.
+    disableButtons({QStringLiteral("ButonVizualizareDate")});
     TableSession::addPassword(Layouts::TablePassword);
     if (!loadNames())
         messages().warning(QStringLiteral("Arhiva de date nu poate fi deschisa"));
@@ -598,6 +624,7 @@ void TArhivaSoferiForma::chooseExamination(int row) {
     printList_->hide();
     saveList_->hide();
     panelAlteDate_->hide();
+    hideControls({QStringLiteral("PanelVizualizare")});
     const ExaminationRow& r = sel_.Examinari[row];
     labelNrRegistru_->setText(QString::number(r.nrRegistru));
     labelBeneficiar_->setText(r.beneficiar);

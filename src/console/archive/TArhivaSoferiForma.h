@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -47,6 +48,9 @@ public:
     void hideControls(const QStringList& objectNames) override;
     void disableButtons(const QStringList& objectNames) override;
     void restoreButtons(const QStringList& objectNames) override;
+    void enableButtons(const QStringList& objectNames) override;
+    // "Activeaza butoane": what it does is the report's.
+    QCheckBox* led() const { return led_; }
 
 signals:
     void closed();
@@ -54,6 +58,8 @@ signals:
 
 private:
     enum class Stage { NoPerson, Person, Examination };
+    // Whether the stage lets button number `rule` (of the screen's rules) act.
+    bool allows(int rule, Stage stage) const;
 
     void build();
     void applyStage(Stage stage);
@@ -108,4 +114,5 @@ private:
     QPushButton* printList_;
     QPushButton* saveList_;
     QHash<QString, QPushButton*> buttons_;
+    QCheckBox* led_;
 };

@@ -5,6 +5,7 @@
 #include "TPrimaForma.h"
 #include "TProgramForma.h"
 #include "archive/ArchiveHandOffs.h"
+#include "archive/ArchiveReport.h"
 #include "archive/Form2.h"
 #include "archive/PasswordDlg.h"
 #include "archive/TArhivaSoferiForma.h"
@@ -31,6 +32,11 @@ Console::Console()
     arhiva_->setDialogs(passwordDlg_.get(), form2_.get());
     connect(albatross_.get(), &TAlbatrossForma::archiveRequested, arhiva_.get(), &TArhivaSoferiForma::showScreen);
     new ArchiveHandOffs(*arhiva_, *profilStres_, *aviz_);
+    new ArchiveReport(*arhiva_, [this]() -> std::optional<QDate> {
+        if (dataSistem_->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dataSistem_->date();
+    });
     arhiva_->setAction(QStringLiteral("ButonListareTeste"),
                        [this] { TestResultsListing::show(*arhiva_, QDir::currentPath()); });
     connect(albatross_.get(), &TAlbatrossForma::listingRequested, this,
