@@ -29,6 +29,10 @@ public:
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
         rows_->moveTo(index.row() + 1);
+        // A date never set (day 0) shows as an empty cell, not as the calendar's first day.
+        if (rows_->field(index.column()).type == FieldType::Date &&
+            (rows_->value(index.column()).isNull() || rows_->asFloat(index.column()) == 0))
+            return QString();
         return rows_->asString(index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -86,6 +90,7 @@ PanelVizualizare::PanelVizualizare(NoticeLogic::ActivityNames names, QWidget* pa
     notices_->setAccessibleName(QStringLiteral("Avize"));
     notices_->setToolTip(QStringLiteral("Click de mouse inchide lista avizelor"));
     notices_->setFrameShape(QFrame::Box);
+    notices_->setStyleSheet(QStringLiteral("QListWidget { background: #ffffe1; border: 1px solid black; }"));
     notices_->viewport()->installEventFilter(new PressHides(notices_));
     notices_->hide();
 

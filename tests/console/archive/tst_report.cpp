@@ -83,12 +83,14 @@ class TestReport : public QObject {
         f_->click("PopupCalToBtn");
     }
 
-    void setNotice(const QString& cnp, const QString& aviz) {
+    // The notice code and its date as a day value; day 0 is how a notice never given is stored.
+    void setNotice(const QString& cnp, const QString& aviz, double day = 0) {
         Table p(dir(), "PilotSoferi.db");
         p.open();
         QVERIFY(p.locate("CNP", {cnp}));
         p.edit();
         p.setString("Aviz", aviz);
+        p.setDateValue(p.fieldIndex("Data_Aviz"), day);
         p.post();
     }
 
@@ -325,7 +327,7 @@ private slots:
     }
 
     void reportingFromTheScreenThenViewingIt() {
-        setNotice("1800101080022", "125");
+        setNotice("1800101080022", "125", DateValue::fromDate(QDate(2004, 3, 26)));
         setNotice("0800101080044", "NIMIC");
         f_->form.showScreen();
         QVERIFY(!enabled("ButonVizualizareDate"));
@@ -363,6 +365,8 @@ private slots:
             (grid->model()->index(r, 0).data().toString() == "1800101080022" ? longRow : nimicRow) = r;
         QCOMPARE(grid->model()->index(longRow, 1).data().toString(), LongName);
         QCOMPARE(grid->model()->index(longRow, 7).data().toString(), QStringLiteral("25/3/2004"));
+        QCOMPARE(grid->model()->index(longRow, 8).data().toString(), QStringLiteral("26/3/2004"));
+        QCOMPARE(grid->model()->index(nimicRow, 8).data().toString(), QString());
         auto* list = f_->w<QListWidget>("ListaAviz");
         auto lines = [list] {
             QStringList l;
