@@ -1,0 +1,109 @@
+// The activity report on the large archive (ArchiveFixture.h: 100,000 examinations, 16 a day from January 2009):
+// a period holding 20,000 of them, a laboratory's busy stretch, reported as "Raporteaza" does (the period table,
+// the month's protected table and its unprotected copy). Every run checks the row counts against the archive itself
+// and a row's fields, so a failing report cannot look fast. Works on a copy of the archive; prints medians, the
+// slowest run and the process's peak memory.
+//
+//     bench_activity_report [--runs N]      N runs of each step (5 without it)
+
+#include "ArchiveFixture.h"
+#include "BenchSupport.h"
+#include "archive/ReportWriter.h"
+#include "domain/DateValue.h"
+#include "tables/Query.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+using BenchSupport::cpuMs;
+using BenchSupport::peakKb;
+using BenchSupport::Steady;
+
+[[noreturn]] void fail(const QString& what) {
+    std::fprintf(stderr, "bench_activity_report: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+struct Step {
+    const char* name;
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+template <class Fn> void timed(Step& step, Fn&& fn) {
+    const auto t0 = Steady::now();
+    const double c0 = cpuMs();
+    fn();
+    step.wall.push_back(BenchSupport::msBetween(t0, Steady::now()));
+    step.cpu.push_back(cpuMs() - c0);
+}
+
+int countRows(const QString& dir, const QString& sql, const QVariantList& params = {}) {
+    Query q(dir, sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.setParam(i, params[i]);
+    q.open();
+    return int(q.asInteger(0));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const int runs = BenchSupport::runsArgument(argc, argv, 5);
+
+    const ArchiveFixture::Archive archive = ArchiveFixture::ready();
+    QTemporaryDir work;
+    if (!work.isValid())
+        fail(QStringLiteral("no temporary directory"));
+    if (QString failed; !ArchiveFixture::copyFiles(archive.dir, work.path(), &failed))
+        fail(QStringLiteral("cannot copy %1").arg(failed));
+    const QString dir = work.path();
+    QDir::setCurrent(dir);
+    TableSession::addPassword(Layouts::TablePassword);
+    const long peakBefore = peakKb();
+
+    const int first = 40000;
+    const int count = 20000;
+    const QDate from = ArchiveFixture::examinationDate(first);
+    const QDate to = ArchiveFixture::examinationDate(first + count - 1);
+    const QString lab = QStringLiteral("L7");
+    const int expected = countRows(dir,
+                                   QStringLiteral("SELECT COUNT(*) FROM PilotSoferi WHERE Data_examinarii >= :a "
+                                                  "AND Data_examinarii <= :b"),
+                                   {DateValue::fromDate(from), DateValue::fromDate(to)});
+    if (expected != count)
+        fail(QStringLiteral("the archive holds %1 examinations in the period, not %2").arg(expected).arg(count));
+
+    Step report{"report tables (period, month, copy)", {}, {}};
+    for (int r = 0; r < runs; ++r) {
+        ReportWriter::Result result;
+        timed(report, [&] { result = ReportWriter::write(dir, lab, from, to); });
+        if (result.outcome != ReportWriter::Outcome::Written || result.rows != count)
+            fail(QStringLiteral("the report wrote %1 rows (outcome %2)").arg(result.rows).arg(int(result.outcome)));
+        for (const QString& table : {result.reportFile, QStringLiteral("RaportDecriptat.db")})
+            if (const int n = countRows(dir, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table.chopped(3)));
+                n != count)
+                fail(QStringLiteral("%1 holds %2 rows").arg(table).arg(n));
+        Query check(dir, QStringLiteral("SELECT NumePrenume, Data_examinarii, RCM1 FROM RaportDecriptat "
+                                        "ORDER BY Data_examinarii LIMIT 1"));
+        check.open();
+        if (check.asDate(1) != from || check.asString(0).isEmpty())
+            fail(QStringLiteral("the copy's first row is %1 of %2").arg(check.asString(0), check.asString(1)));
+    }
+
+    std::printf("Activity report of %d examinations among %d (%s to %s), %d runs, times in ms\n", count,
+                ArchiveFixture::Examinations, qPrintable(DateValue::text(from)), qPrintable(DateValue::text(to)),
+                runs);
+    std::printf("%-44s %9s %9s %9s\n", "step", "median", "slowest", "cpu med.");
+    for (const Step* s : {&report})
+        std::printf("%-44s %9.1f %9.1f %9.1f\n", s->name, BenchSupport::percentile(s->wall, 50),
+                    *std::max_element(s->wall.begin(), s->wall.end()), BenchSupport::percentile(s->cpu, 50));
+    std::printf("peak memory: %.1f MB (%.1f MB before the first report)\n", double(peakKb()) / 1024.0,
+                double(peakBefore) / 1024.0);
+    return 0;
+}
