@@ -13,6 +13,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -71,6 +72,41 @@ lxw_format* dataFormat(lxw_workbook* book, bool centred, bool wrapped, const cha
     return f;
 }
 
+// Lines a wrapped text takes in a column `width` characters wide. A spreadsheet fits a row to its wrapped text only
+// when the row is laid out there; from a file LibreOffice keeps the default height and the second line of a long
+// name runs over the next person. So the rows are given their height here. A column's width counts digits; capital
+// letters are wider, and the estimate errs on the generous side, so a name is never cut.
+int wrappedLines(const QString& text, double width) {
+    const auto weight = [](const QString& word) {
+        double w = 0;
+        for (QChar c : word)
+            w += c.isUpper() ? 1.35 : c.isLetterOrNumber() ? 1.0 : 0.6;
+        return w;
+    };
+    constexpr double Space = 0.5;
+    int lines = 1;
+    double used = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        double w = weight(word);
+        if (used > 0 && used + Space + w <= width) {
+            used += Space + w;
+            continue;
+        }
+        if (used > 0)
+            ++lines;
+        // A word wider than the column is broken across lines.
+        for (; w > width; w -= width)
+            ++lines;
+        used = w;
+    }
+    return lines;
+}
+
+// Gives a row the height of its most wrapped cell; a row of one line keeps the default.
+lxw_error fitRow(lxw_worksheet* sheet, lxw_row_t row, int lines) {
+    return lines > 1 ? worksheet_set_row(sheet, row, lines * LXW_DEF_ROW_HEIGHT, nullptr) : LXW_NO_ERROR;
+}
+
 // A date the spreadsheet can hold as a date value (its calendar starts in 1900).
 bool isSheetDate(const QDate& d) {
     return d.isValid() && d.year() >= 1900 && d.year() <= 9999;
@@ -103,10 +139,15 @@ lxw_error fillSheet(lxw_workbook* book, const QString& laboratoryCode, const QLi
                                (ReportWorkbook::TitleText + laboratoryCode).toUtf8().constData(), title));
 
     lxw_format* header[2] = {headerFormat(book, false), headerFormat(book, true)};
+    int headerLines = 1;
     for (lxw_col_t c = 0; c < ColumnCount; ++c) {
         keep(worksheet_set_column(sheet, c, c, Columns[c].width, nullptr));
         keep(worksheet_write_string(sheet, HeaderRow, c, Columns[c].caption, header[Columns[c].headerWrapped]));
+        if (Columns[c].headerWrapped)
+            headerLines =
+                std::max(headerLines, wrappedLines(QString::fromLatin1(Columns[c].caption), Columns[c].width));
     }
+    keep(fitRow(sheet, HeaderRow, headerLines));
 
     lxw_format* number = dataFormat(book, false, false);
     lxw_format* wrapped = dataFormat(book, true, true);
@@ -134,6 +175,9 @@ lxw_error fillSheet(lxw_workbook* book, const QString& laboratoryCode, const QLi
             keep(worksheet_write_blank(sheet, r, 5, date));
         }
         text(6, row.notice, plain);
+        // Of the wrapped cells only the name and the code can be longer than their column; a date never is.
+        keep(fitRow(sheet, r,
+                    std::max(wrappedLines(row.name, Columns[1].width), wrappedLines(row.cnp, Columns[2].width))));
         ++r;
     }
     return err;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads a workbook with openpyxl, a reader independent of the one that wrote it, and prints as JSON what the
-workbook tests check: every cell of columns A to G with its value and style, the merged ranges, the column widths
+workbook tests check: every cell of columns A to G with its value and style, the row heights, the merged ranges, the column widths
 and the page set-up of the first sheet."""
 import datetime
 import json
@@ -47,6 +47,7 @@ def main(path):
     print(json.dumps({
         "maxRow": ws.max_row,
         "cells": cells,
+        "heights": {str(r): ws.row_dimensions[r].height for r in range(1, ws.max_row + 1)},
         "merged": sorted(str(r) for r in ws.merged_cells.ranges),
         "widths": {get_column_letter(i): ws.column_dimensions[get_column_letter(i)].width for i in range(1, 8)},
         "paperSize": int(ws.page_setup.paperSize or 0),

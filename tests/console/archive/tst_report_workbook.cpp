@@ -173,6 +173,13 @@ void TestReportWorkbook::dataCells() {
             QVERIFY(date["value"].isNull());
         }
         QCOMPARE(date["format"].toString(), QStringLiteral("d/m/yyyy"));
+        // A row is as tall as its wrapped name, at least three lines for 60 characters in a column of 27; a
+        // short name keeps the default height.
+        const QJsonValue height = book["heights"][QString::number(row)];
+        if (p.name == Name60)
+            QVERIFY2(height.toDouble() >= 45, qPrintable(QString::number(height.toDouble())));
+        else
+            QVERIFY(height.isNull());
 
         for (char column : QByteArray("ABCDEFG")) {
             const QJsonObject c = at(column);
@@ -221,6 +228,8 @@ void TestReportWorkbook::titleHeaderAndPage() {
         const double stored = book["widths"][column].toDouble();
         QVERIFY2(qAbs(stored - (widths[i] + 5.0 / 7.0)) < 0.01, qPrintable(column + QString::number(stored)));
     }
+
+    QCOMPARE(book["heights"][QStringLiteral("5")].toDouble(), 30.0); // "Nr. crt" takes two lines in its narrow column
 
     QCOMPARE(book["paperSize"].toInt(), 9);
     QCOMPARE(book["orientation"].toString(), QStringLiteral("portrait"));
