@@ -1,0 +1,47 @@
+#pragma once
+
+#include "archive/ReportList.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The list of tested persons as a spreadsheet ("RAPORT EXCEL"): the rows of the last report go into ListaRap.dbf and
+// into the workbook ListaRap.xlsx of the data directory, which is then opened with the desktop's application.
+class ReportWorkbook {
+public:
+    // Opens a document for the user; the result follows LaunchProgram (32 or less: not opened).
+    using Opener = std::function<int(const QString& path)>;
+
+    // What the button does: reads the last report (nothing is made when it is missing or empty), asks before
+    // replacing an existing workbook, writes the table and the workbook and opens it. Every failure is told to the
+    // user through Messages.
+    static void run(const QString& dir, const QString& laboratoryCode);
+
+    // ListaRap.dbf created anew and filled in one transaction; throws DatabaseError.
+    static void writeListTable(const QString& dir, const QList<ReportListRow>& rows);
+    // The workbook written at `path`, replacing a file there only once the new one is whole. Returns an empty
+    // string on success, else why it failed.
+    static QString writeWorkbook(const QString& path, const QString& laboratoryCode, const QList<ReportListRow>& rows);
+
+    // The opener in use; tests put their own in place with ScopedOpener.
+    static Opener setOpener(Opener opener);
+    class ScopedOpener {
+    public:
+        explicit ScopedOpener(Opener opener) : previous_(setOpener(std::move(opener))) {}
+        ~ScopedOpener() { setOpener(std::move(previous_)); }
+        ScopedOpener(const ScopedOpener&) = delete;
+        ScopedOpener& operator=(const ScopedOpener&) = delete;
+
+    private:
+        Opener previous_;
+    };
+
+    static inline const QString FileName = QStringLiteral("ListaRap.xlsx");
+    static inline const QString OverwriteText = QStringLiteral("Fisierul exista! Scrieti peste el?");
+    static inline const QString TitleText = QStringLiteral("LISTA PERSOANELOR TESTATE  Cod laborator:  ");
+    static QString listTableFailedText();
+    static QString workbookFailedText(const QString& path);
+    static QString notOpenedText(const QString& path);
+};
