@@ -1,6 +1,7 @@
 // The activity report on the large archive (ArchiveFixture.h: 100,000 examinations, 16 a day from January 2009):
 // a period holding 20,000 of them, a laboratory's busy stretch, reported as "Raporteaza" does (the period table,
-// the month's protected table and its unprotected copy). Every run checks the row counts against the archive itself
+// the month's protected table and its unprotected copy), then its Excel list (the list read from the copy,
+// ListaRap.dbf and the workbook written). Every run checks the row counts against the archive itself
 // and a row's fields, so a failing report cannot look fast. Works on a copy of the archive; prints medians, the
 // slowest run and the process's peak memory.
 //
@@ -8,6 +9,8 @@
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
+#include "archive/ReportList.h"
+#include "archive/ReportWorkbook.h"
 #include "archive/ReportWriter.h"
 #include "domain/DateValue.h"
 #include "tables/Query.h"
@@ -96,11 +99,33 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("the copy's first row is %1 of %2").arg(check.asString(0), check.asString(1)));
     }
 
+    Step workbook{"ListaRap.dbf and ListaRap.xlsx", {}, {}};
+    const QString workbookPath = QDir(dir).filePath(ReportWorkbook::FileName);
+    for (int r = 0; r < runs; ++r) {
+        QFile::remove(workbookPath);
+        QString failed;
+        timed(workbook, [&] {
+            const QList<ReportListRow> rows = ReportList::read(dir);
+            if (rows.size() != count)
+                fail(QStringLiteral("the list read %1 rows").arg(rows.size()));
+            ReportWorkbook::writeListTable(dir, rows);
+            failed = ReportWorkbook::writeWorkbook(workbookPath, lab, rows);
+        });
+        if (!failed.isEmpty())
+            fail(failed);
+        if (const int n = countRows(dir, QStringLiteral("SELECT COUNT(*) FROM ListaRap")); n != count)
+            fail(QStringLiteral("ListaRap.dbf holds %1 rows").arg(n));
+        QFile book(workbookPath);
+        // A zip archive of a few hundred kilobytes: 20,000 rows of seven cells.
+        if (!book.open(QIODevice::ReadOnly) || book.read(2) != "PK" || book.size() < 200 * 1024)
+            fail(QStringLiteral("the workbook is not whole (%1 bytes)").arg(book.size()));
+    }
+
     std::printf("Activity report of %d examinations among %d (%s to %s), %d runs, times in ms\n", count,
                 ArchiveFixture::Examinations, qPrintable(DateValue::text(from)), qPrintable(DateValue::text(to)),
                 runs);
     std::printf("%-44s %9s %9s %9s\n", "step", "median", "slowest", "cpu med.");
-    for (const Step* s : {&report})
+    for (const Step* s : {&report, &workbook})
         std::printf("%-44s %9.1f %9.1f %9.1f\n", s->name, BenchSupport::percentile(s->wall, 50),
                     *std::max_element(s->wall.begin(), s->wall.end()), BenchSupport::percentile(s->cpu, 50));
     std::printf("peak memory: %.1f MB (%.1f MB before the first report)\n", double(peakKb()) / 1024.0,
