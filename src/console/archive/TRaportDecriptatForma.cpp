@@ -4,8 +4,10 @@
 #include "domain/DateValue.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -49,7 +51,14 @@ QFont arial(const QString& family, qreal points, QFont::Weight weight = QFont::N
 class Band {
 public:
     Band(const QFont& font, QPaintDevice* device, const std::array<QRectF, ColumnCount>& columns)
-        : font_(font), metrics_(font, device), device_(device), columns_(columns) {}
+        : font_(font), metrics_(font, device), device_(device), columns_(columns) {
+        // Plain texts go as glyphs straight from the font's character map, a line in one run: shaping every cell of
+        // a long list twice (to measure it, to draw it) took most of its printing time.
+        if (!font.underline()) {
+            raw_ = QRawFont::fromFont(font_);
+            raw_.setPixelSize(font_.pointSizeF() * device->logicalDpiY() / 72.0);
+        }
+    }
 
     // Lays the texts out; returns the band's height.
     qreal set(const std::array<QString, ColumnCount>& texts, const std::array<Qt::Alignment::Int, ColumnCount>& align) {
@@ -59,7 +68,23 @@ public:
             cell.text = texts[c];
             cell.align = align[c];
             cell.wrapped.reset();
-            cell.advance = cell.text.isEmpty() ? 0 : metrics_.horizontalAdvance(cell.text);
+            cell.glyphs.clear();
+            cell.advances.clear();
+            cell.advance = 0;
+            if (cell.text.isEmpty())
+                continue;
+            if (plain(cell.text)) {
+                cell.glyphs = raw_.glyphIndexesForString(cell.text);
+                if (cell.glyphs.contains(0u)) {
+                    cell.glyphs.clear(); // a character the font lacks: the shaper finds it another font
+                } else {
+                    cell.advances = raw_.advancesForGlyphIndexes(cell.glyphs, QRawFont::KernedAdvances);
+                    for (const QPointF& a : cell.advances)
+                        cell.advance += a.x();
+                }
+            }
+            if (cell.glyphs.isEmpty())
+                cell.advance = metrics_.horizontalAdvance(cell.text);
             if (cell.advance > columns_[c].width())
                 lines_ = std::max(lines_, wrap(cell, columns_[c].width()));
         }
@@ -68,8 +93,10 @@ public:
 
     qreal height() const { return lines_ * metrics_.lineSpacing(); }
 
-    void draw(QPainter& painter, qreal top) const {
+    void draw(QPainter& painter, qreal top) {
         painter.setFont(font_);
+        glyphs_.clear();
+        positions_.clear();
         for (int c = 0; c < ColumnCount; ++c) {
             const Cell& cell = cells_[c];
             const QRectF& column = columns_[c];
@@ -84,8 +111,23 @@ public:
                 x += (column.width() - cell.advance) / 2;
             else if (cell.align & Qt::AlignRight)
                 x += column.width() - cell.advance;
-            painter.drawText(QPointF(x, top + metrics_.ascent()), cell.text);
+            if (cell.glyphs.isEmpty()) {
+                painter.drawText(QPointF(x, top + metrics_.ascent()), cell.text);
+                continue;
+            }
+            glyphs_.append(cell.glyphs);
+            for (const QPointF& a : cell.advances) {
+                positions_.append(QPointF(x, 0));
+                x += a.x();
+            }
         }
+        if (glyphs_.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter.drawGlyphRun(QPointF(0, top + metrics_.ascent()), run);
     }
 
 private:
@@ -93,8 +135,17 @@ private:
         QString text;
         Qt::Alignment::Int align = Qt::AlignLeft;
         qreal advance = 0;
+        QList<quint32> glyphs; // empty: drawn as text
+        QList<QPointF> advances;
         std::unique_ptr<QTextLayout> wrapped;
     };
+
+    // Latin letters (the Romanian ones included), digits and signs: one glyph per character, left to right, none
+    // combining, so the character map alone draws them right.
+    bool plain(const QString& text) const {
+        return raw_.isValid() && std::all_of(text.begin(), text.end(),
+                                             [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x250; });
+    }
 
     int wrap(Cell& cell, qreal width) const {
         cell.wrapped = std::make_unique<QTextLayout>(cell.text, font_, device_);
@@ -115,9 +166,12 @@ private:
     QFont font_;
     QFontMetricsF metrics_;
     QPaintDevice* device_;
+    QRawFont raw_;
     const std::array<QRectF, ColumnCount>& columns_;
     std::array<Cell, ColumnCount> cells_;
     int lines_ = 1;
+    QList<quint32> glyphs_; // the line's run, kept to spare allocations
+    QList<QPointF> positions_;
 };
 
 } // namespace

@@ -130,7 +130,7 @@ private slots:
 
     void listOverTwoPages() {
         // Out of order on purpose: the list goes by date, then psychologist, then name.
-        QList<Person> people{{"POP ION", {2004, 3, 6}, "PS02"},
+        QList<Person> people{{"PĂUN ȘTEFAN-ȚICU", {2004, 3, 6}, "PS02"},
                              {"ALBU ANA", {2004, 3, 6}, "PS02"},
                              {"ZAMFIR DAN", {2004, 3, 5}, "PS09"},
                              {"MARIN EVA", {2004, 3, 6}, "PS01", "AB-C", "12"},
@@ -140,7 +140,7 @@ private slots:
             people.append(
                 {QStringLiteral("PERSOANA %1").arg(k, 2, 10, QChar(u'0')), QDate(2004, 3, 6).addDays(k), "PS01"});
         fill(people);
-        QStringList expected{"BALAN RADU", "ZAMFIR DAN", "MARIN EVA", "ALBU ANA", "POP ION"};
+        QStringList expected{"BALAN RADU", "ZAMFIR DAN", "MARIN EVA", "ALBU ANA", "PĂUN ȘTEFAN-ȚICU"};
         for (int k = 1; k <= 65; ++k)
             expected << QStringLiteral("PERSOANA %1").arg(k, 2, 10, QChar(u'0'));
 
@@ -195,7 +195,8 @@ private slots:
         const QString name(60, u'W');
         const QString activity(50, u'M');
         const QString notice(70, u'8');
-        fill({{name, {2004, 3, 5}, "PS01", activity, notice}, {"ION ANA", {2004, 3, 6}, "PS01"}});
+        // The next person's name has letters outside the Latin alphabet, drawn another way than plain ones.
+        fill({{name, {2004, 3, 5}, "PS01", activity, notice}, {"ION ДМИТРИЙ", {2004, 3, 6}, "PS01"}});
         QVERIFY(form_.showPreview(dir_->path(), "L7"));
 
         const QList<Word> all = words(1);
@@ -250,6 +251,7 @@ private slots:
             QVERIFY(qAbs(w.xMax - nextActivity.xMax) < 0.5);
         // The next person starts below the tallest cell.
         const Word next = find("ION");
+        QVERIFY(find("ДМИТРИЙ").xMin > next.xMax);
         QVERIFY(next.yMin >= notices.last().yMax);
     }
 
