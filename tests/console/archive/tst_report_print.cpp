@@ -2,25 +2,22 @@
 #include "archive/TRaportDecriptatForma.h"
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
+#include "support/PdfCapture.h"
 #include "support/SpoiledTable.h"
 #include "support/TestDataDir.h"
 #include "tables/Table.h"
 #include "ui/DialogPrintService.h"
-#include "ui/PdfPrintService.h"
 #include "ui/RecordingMessages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -28,14 +25,6 @@
 #include <memory>
 
 namespace {
-
-QString run(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(tool);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 struct Person {
     QString name;
@@ -62,9 +51,7 @@ class TestReportPrint : public QObject {
     std::unique_ptr<TestDataDir> dir_;
     std::unique_ptr<RecordingMessages> messages_;
     std::unique_ptr<ScopedMessages> scopedMessages_;
-    std::unique_ptr<QTemporaryDir> out_;
-    std::unique_ptr<PdfPrintService> pdf_;
-    std::unique_ptr<ScopedPrintService> printing_;
+    std::unique_ptr<PdfCapture> pdf_;
     ManualClock clock_{QDateTime(QDate(2025, 4, 10), QTime(10, 0))};
     Clock* previousClock_ = nullptr;
     TRaportDecriptatForma form_;
@@ -87,15 +74,14 @@ class TestReportPrint : public QObject {
             }
         });
     }
-    QStringList pdfs() const { return QDir(out_->path()).entryList({"*.pdf"}, QDir::Files); }
     QString pageText(int page) const {
         const QString n = QString::number(page);
-        return run("pdftotext", {"-layout", "-enc", "UTF-8", "-f", n, "-l", n, pdf_->lastOutputFile(), "-"});
+        return toolOutput("pdftotext", {"-layout", "-enc", "UTF-8", "-f", n, "-l", n, pdf_->lastFile(), "-"});
     }
     QList<Word> words(int page) const {
         const QString n = QString::number(page);
         const QString boxes =
-            run("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", n, "-l", n, pdf_->lastOutputFile(), "-"});
+            toolOutput("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", n, "-l", n, pdf_->lastFile(), "-"});
         static const QRegularExpression word(
             QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re"));
         QList<Word> found;
@@ -113,16 +99,13 @@ private slots:
         QVERIFY(dir_->isValid());
         messages_ = std::make_unique<RecordingMessages>();
         scopedMessages_ = std::make_unique<ScopedMessages>(*messages_);
-        out_ = std::make_unique<QTemporaryDir>();
-        pdf_ = std::make_unique<PdfPrintService>(out_->path());
-        printing_ = std::make_unique<ScopedPrintService>(*pdf_);
+        pdf_ = std::make_unique<PdfCapture>();
+        QVERIFY(pdf_->isValid());
         previousClock_ = setCurrentClock(&clock_);
     }
     void cleanup() {
         setCurrentClock(previousClock_);
-        printing_.reset();
         pdf_.reset();
-        out_.reset();
         scopedMessages_.reset();
         messages_.reset();
         dir_.reset();
@@ -146,8 +129,8 @@ private slots:
 
         QVERIFY(form_.showPreview(dir_->path(), "L7"));
         QVERIFY(messages_->isEmpty());
-        QCOMPARE(pdfs(), QStringList{"LISTA PERSOANELOR TESTATE.pdf"});
-        const QString info = run("pdfinfo", {pdf_->lastOutputFile()});
+        QCOMPARE(pdf_->files(), QStringList{"LISTA PERSOANELOR TESTATE.pdf"});
+        const QString info = toolOutput("pdfinfo", {pdf_->lastFile()});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+2\\n")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595[\\d.]* x 84[12][\\d.]* pts \\(A4\\)")),
                  qPrintable(info));
@@ -274,7 +257,7 @@ private slots:
 
         QVERIFY(!form_.showPreview(dir_->path(), "L7"));
         QCOMPARE(messages_->texts(), QStringList{message});
-        QVERIFY(pdfs().isEmpty());
+        QVERIFY(pdf_->files().isEmpty());
     }
 
     // The program's own preview dialog: opened at 80 %, as the user sees it in the zoom box.
