@@ -2,10 +2,14 @@
 
 #include "ui/WindowPlacement.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 
@@ -59,8 +63,22 @@ bool DialogPrintService::preview(const PrintJob& job, const PrintRenderer& rende
     QPrinter printer(QPrinter::HighResolution);
     applyPrintJob(printer, job);
     QPrintPreviewDialog dialog(&printer, WindowPlacement::ownerWindow());
+    // Its own size is a strip of toolbar over a sliver of page: take most of the screen, so a page is read whole.
+    if (const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : dialog.screen())
+        dialog.resize(screen->availableGeometry().size() * 0.9);
     WindowPlacement::keepCentredOver(&dialog, dialog.parentWidget());
     dialog.setWindowTitle(job.title);
+    // The dialog fits the page into its window unless told a zoom; a factor given keeps through every repaint.
+    if (job.previewZoom > 0) {
+        if (auto* pages = dialog.findChild<QPrintPreviewWidget*>())
+            pages->setZoomFactor(job.previewZoom);
+        // As after the dialog's own zoom buttons: neither fit button stays pressed.
+        if (auto* fit = dialog.findChild<QAction*>(QStringLiteral("fitPageAction")); fit && fit->actionGroup()) {
+            fit->actionGroup()->setExclusive(false);
+            for (QAction* action : fit->actionGroup()->actions())
+                action->setChecked(false);
+        }
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&render](QPrinter* target) { paint(*target, render); });
     return dialog.exec() == QDialog::Accepted;

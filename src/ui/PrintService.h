@@ -18,6 +18,9 @@ struct PrintJob {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{15, 15, 15, 15}; // millimetres
     QPageSize pageSize{QPageSize::A4};
+    // The preview's zoom (1 = the page at its true size on the screen); 0 leaves the preview's own fit. Files
+    // ignore it.
+    qreal previewZoom = 0;
 };
 
 // Draws the pages of a job. The painter is already active on the printer, its origin at the top left of the printable

@@ -6,27 +6,19 @@
 #include "domain/DateValue.h"
 #include "domain/PasswordHash.h"
 #include "init/NoticeData.h"
+#include "support/PdfCapture.h"
 #include "ui/PdfPrintService.h"
 #include "ui/RichTextEditor.h"
 #include "ui/RichTextView.h"
 
 #include <QFile>
 #include <QGroupBox>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
-
-QString run(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(tool);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Prints nothing, as a cancelled print dialog.
 class RefusingPrintService final : public PrintService {
@@ -112,7 +104,8 @@ class TestNotices : public QObject {
     QStringList pdfs() { return QDir(out_->path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
     // The page's text with runs of blanks made one, as pdftotext spaces words by position.
     QString pageText(const QString& file) {
-        return run("pdftotext", {"-layout", "-enc", "UTF-8", QDir(out_->path()).filePath(file), "-"}).simplified();
+        return toolOutput("pdftotext", {"-layout", "-enc", "UTF-8", QDir(out_->path()).filePath(file), "-"})
+            .simplified();
     }
 
 private slots:
@@ -283,7 +276,8 @@ private slots:
 
         // The blanks of the text are the page's own; the text is the 15-pixel font, about 11 points high.
         QVERIFY(f_->w<RichTextView>("Buletin")->toPlainText().contains("Domnul(a)  " + LongName));
-        const QString boxes = run("pdftotext", {"-bbox", QDir(out_->path()).filePath("AVIZ PSIHOLOGIC.pdf"), "-"});
+        const QString boxes =
+            toolOutput("pdftotext", {"-bbox", QDir(out_->path()).filePath("AVIZ PSIHOLOGIC.pdf"), "-"});
         const auto box = [&boxes](const QString& word) {
             const QRegularExpression re(
                 QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">%1<)re")
@@ -366,8 +360,9 @@ private slots:
               QString("Examinator: MARINESCU ANA PS0101")})
             QVERIFY2(page.contains(line), qPrintable(line + " in " + page));
         // The logo of the letterhead is printed too.
-        const QStringList images = run("pdfimages", {"-list", QDir(out_->path()).filePath("AVIZ PSIHOLOGIC.pdf")})
-                                       .split('\n', Qt::SkipEmptyParts);
+        const QStringList images =
+            toolOutput("pdfimages", {"-list", QDir(out_->path()).filePath("AVIZ PSIHOLOGIC.pdf")})
+                .split('\n', Qt::SkipEmptyParts);
         QVERIFY2(images.size() >= 3, qPrintable(images.join('\n'))); // two heading lines, then the pictures
         QCOMPARE(noticeDate(), DateValue::fromDate(QDate(2025, 4, 10)));
         // The lines after the letterhead are in the notice's font, not the heading's bold.
