@@ -8,7 +8,9 @@
 #include "archive/ArchiveReport.h"
 #include "archive/Form2.h"
 #include "archive/PasswordDlg.h"
+#include "archive/ReportWorkbook.h"
 #include "archive/TArhivaSoferiForma.h"
+#include "archive/TRaportDecriptatForma.h"
 #include "battery/TAlbatrossForma.h"
 #include "dictionaries/TAvizForma.h"
 #include "dictionaries/TMotivExForma.h"
@@ -26,6 +28,7 @@ Console::Console()
       aDoua_(std::make_unique<TADouaForma>()),
       program_(std::make_unique<TProgramForma>()), listare_(std::make_unique<TListareSoferiForma>()),
       passwordDlg_(std::make_unique<PasswordDlg>()), form2_(std::make_unique<Form2>()),
+      raportDecriptat_(std::make_unique<TRaportDecriptatForma>()),
       selectii_(std::make_unique<TSelectiiForma>()),
       motivEx_(std::make_unique<TMotivExForma>(albatross_->reasonSelection(), albatross_->coduriActivitati())),
       profilStres_(std::make_unique<ProfilStresForma>()), aviz_(std::make_unique<TAvizForma>()) {
@@ -36,6 +39,12 @@ Console::Console()
         if (dataSistem_->exec() != QDialog::Accepted)
             return std::nullopt;
         return dataSistem_->date();
+    });
+    arhiva_->setAction(QStringLiteral("ButonTiparireRaport"), [this] {
+        raportDecriptat_->showPreview(QDir::currentPath(), arhiva_->selection().CodLaboratorCurent);
+    });
+    arhiva_->setAction(QStringLiteral("ButonListare"), [this] {
+        ReportWorkbook::run(QDir::currentPath(), arhiva_->selection().CodLaboratorCurent);
     });
     arhiva_->setAction(QStringLiteral("ButonListareTeste"),
                        [this] { TestResultsListing::show(*arhiva_, QDir::currentPath()); });

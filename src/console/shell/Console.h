@@ -16,6 +16,7 @@ class TMotivExForma;
 class TAvizForma;
 class TListareSoferiForma;
 class ProfilStresForma;
+class TRaportDecriptatForma;
 
 // The console's windows, created once at start in their order and kept for the whole run, and the way the screens
 // lead from one to the next.
@@ -39,6 +40,7 @@ public:
     TDataSistemForma* dataSistemForma() const { return dataSistem_.get(); }
     TListareSoferiForma* listareSoferiForma() const { return listare_.get(); }
     ProfilStresForma* profilStresForma() const { return profilStres_.get(); }
+    TRaportDecriptatForma* raportDecriptatForma() const { return raportDecriptat_.get(); }
 
 signals:
     void quitRequested();
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<TListareSoferiForma> listare_;
     std::unique_ptr<PasswordDlg> passwordDlg_;
     std::unique_ptr<Form2> form2_;
+    std::unique_ptr<TRaportDecriptatForma> raportDecriptat_;
     std::unique_ptr<TSelectiiForma> selectii_;
     std::unique_ptr<TMotivExForma> motivEx_; // makes the activity types dialog with it
     std::unique_ptr<ProfilStresForma> profilStres_;
