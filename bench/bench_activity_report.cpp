@@ -1,21 +1,29 @@
 // The activity report on the large archive (ArchiveFixture.h: 100,000 examinations, 16 a day from January 2009):
 // a period holding 20,000 of them, a laboratory's busy stretch, reported as "Raporteaza" does (the period table,
-// the month's protected table and its unprotected copy), then its Excel list (the list read from the copy,
+// the month's protected table and its unprotected copy), its printed list to a PDF file, then its Excel list (the list read from the copy,
 // ListaRap.dbf and the workbook written). Every run checks the row counts against the archive itself
 // and a row's fields, so a failing report cannot look fast. Works on a copy of the archive; prints medians, the
 // slowest run and the process's peak memory.
 //
 //     bench_activity_report [--runs N]      N runs of each step (5 without it)
+//
+// On the shared 2-core machine, release build, 7 runs at a load of 1.2: report tables median 251 ms (cpu 221),
+// printed list 519 ms for 323 pages (cpu 519), ListaRap.dbf with the workbook 348 ms (cpu 344); peak memory 49 MB.
+// At a load of 3.7 the three took 562, 646 and 478 ms. The report's join finds each examination's tests row through
+// an index SQLite builds for the statement (the archive's tables carry none), about 100 ms of the first step.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
 #include "archive/ReportList.h"
 #include "archive/ReportWorkbook.h"
 #include "archive/ReportWriter.h"
+#include "archive/TRaportDecriptatForma.h"
+#include "ui/PdfPrintService.h"
 #include "domain/DateValue.h"
 #include "tables/Query.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -56,7 +64,10 @@ int countRows(const QString& dir, const QString& sql, const QVariantList& params
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The printed list lays out text with the GUI's fonts; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int runs = BenchSupport::runsArgument(argc, argv, 5);
 
     const ArchiveFixture::Archive archive = ArchiveFixture::ready();
@@ -99,6 +110,32 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("the copy's first row is %1 of %2").arg(check.asString(0), check.asString(1)));
     }
 
+    Step printed{"printed list to PDF (read, paint, write)", {}, {}};
+    QTemporaryDir pdfDir;
+    PdfPrintService pdf(pdfDir.path());
+    int pages = 0;
+    for (int r = 0; r < runs; ++r) {
+        bool done = false;
+        timed(printed, [&] {
+            const QList<ReportListRow> rows = ReportList::read(dir);
+            done = pdf.print(TRaportDecriptatForma::printJob(), [&](QPainter& painter, QPrinter& printer) {
+                TRaportDecriptatForma::paintPages(painter, printer, rows, lab, QDate::currentDate());
+            });
+        });
+        if (!done)
+            fail(QStringLiteral("the list was not printed"));
+        // Every person on the pages: the last running number is printed.
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.lastOutputFile(), QStringLiteral("-")});
+        if (!text.waitForFinished(120000))
+            fail(QStringLiteral("pdftotext did not finish"));
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        if (!out.contains(QStringLiteral("\n%1 ").arg(count)) && !out.contains(QStringLiteral(" %1 ").arg(count)))
+            fail(QStringLiteral("the list does not reach row %1").arg(count));
+        pages = int(out.count(QLatin1Char('\f')));
+        QFile::remove(pdf.lastOutputFile());
+    }
+
     Step workbook{"ListaRap.dbf and ListaRap.xlsx", {}, {}};
     const QString workbookPath = QDir(dir).filePath(ReportWorkbook::FileName);
     for (int r = 0; r < runs; ++r) {
@@ -125,9 +162,10 @@ int main(int argc, char* argv[]) {
                 ArchiveFixture::Examinations, qPrintable(DateValue::text(from)), qPrintable(DateValue::text(to)),
                 runs);
     std::printf("%-44s %9s %9s %9s\n", "step", "median", "slowest", "cpu med.");
-    for (const Step* s : {&report, &workbook})
+    for (const Step* s : {&report, &printed, &workbook})
         std::printf("%-44s %9.1f %9.1f %9.1f\n", s->name, BenchSupport::percentile(s->wall, 50),
                     *std::max_element(s->wall.begin(), s->wall.end()), BenchSupport::percentile(s->cpu, 50));
+    std::printf("printed list: %d pages\n", pages);
     std::printf("peak memory: %.1f MB (%.1f MB before the first report)\n", double(peakKb()) / 1024.0,
                 double(peakBefore) / 1024.0);
     return 0;
