@@ -9,8 +9,9 @@
 //
 // On the shared 2-core machine, release build, 7 runs at a load of 1.2: report tables median 251 ms (cpu 221),
 // printed list 519 ms for 323 pages (cpu 519), ListaRap.dbf with the workbook 348 ms (cpu 344); peak memory 49 MB.
-// At busier moments (load 2 to 4) the medians reached 562, 646 and 478 ms. The report's join finds each examination's tests row through
-// an index SQLite builds for the statement (the archive's tables carry none), about 100 ms of the first step.
+// At busier moments (load 2 to 4) the medians reached 562, 646 and 478 ms. The report's join finds each
+// examination's tests row through an index SQLite builds for the statement (the archive's tables carry none), about
+// 100 ms of the first step.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
