@@ -1,9 +1,9 @@
 // The activity report on the large archive (ArchiveFixture.h: 100,000 examinations, 16 a day from January 2009):
 // a period holding 20,000 of them, a laboratory's busy stretch, reported as "Raporteaza" does (the period table,
-// the month's protected table and its unprotected copy), its printed list to a PDF file, then its Excel list (the list read from the copy,
-// ListaRap.dbf and the workbook written). Every run checks the row counts against the archive itself
-// and a row's fields, so a failing report cannot look fast. Works on a copy of the archive; prints medians, the
-// slowest run and the process's peak memory.
+// the month's protected table and its unprotected copy), its printed list to a PDF file, then its Excel list (the
+// list read from the copy, ListaRap.dbf and the workbook written). Every run checks the row counts against the
+// archive itself and a row's fields, so a failing report cannot look fast. Works on a copy of the archive; prints
+// medians, the slowest run and the process's peak memory.
 //
 //     bench_activity_report [--runs N]      N runs of each step (5 without it)
 //
