@@ -19,9 +19,9 @@
 #include "archive/ReportWorkbook.h"
 #include "archive/ReportWriter.h"
 #include "archive/TRaportDecriptatForma.h"
-#include "ui/PdfPrintService.h"
 #include "domain/DateValue.h"
 #include "tables/Query.h"
+#include "ui/PdfPrintService.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -160,8 +160,7 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf("Activity report of %d examinations among %d (%s to %s), %d runs, times in ms\n", count,
-                ArchiveFixture::Examinations, qPrintable(DateValue::text(from)), qPrintable(DateValue::text(to)),
-                runs);
+                ArchiveFixture::Examinations, qPrintable(DateValue::text(from)), qPrintable(DateValue::text(to)), runs);
     std::printf("%-44s %9s %9s %9s\n", "step", "median", "slowest", "cpu med.");
     for (const Step* s : {&report, &printed, &workbook})
         std::printf("%-44s %9.1f %9.1f %9.1f\n", s->name, BenchSupport::percentile(s->wall, 50),

@@ -43,8 +43,8 @@ private slots:
             QTest::mouseClick(button("ButonRaportareDate"), Qt::LeftButton);
 
             TDataSistemForma* calendar = console.dataSistemForma();
-            for (auto [box, day] : {std::pair{"PopupCalBtnFrom", QDate(2025, 1, 1)},
-                                    std::pair{"PopupCalToBtn", QDate(2025, 12, 31)}}) {
+            for (auto [box, day] :
+                 {std::pair{"PopupCalBtnFrom", QDate(2025, 1, 1)}, std::pair{"PopupCalToBtn", QDate(2025, 12, 31)}}) {
                 QTimer::singleShot(0, calendar, [calendar, day] {
                     calendar->findChild<QCalendarWidget*>("Calendar1")->setSelectedDate(day);
                     QTest::mouseClick(calendar->findChild<QPushButton*>("OkBtn"), Qt::LeftButton);

@@ -51,14 +51,15 @@ PanelRaportareDate::PanelRaportareDate(QWidget* parent) : QFrame(parent) {
         grid->addWidget(calendar, at, 2);
         return std::pair{edit, calendar};
     };
-    auto [fromEdit, fromButton] = row(1, QStringLiteral("de la"), QStringLiteral("FromEdit"),
-                                      QStringLiteral("PopupCalBtnFrom"));
-    auto [toEdit, toButton] = row(2, QStringLiteral("pana la"), QStringLiteral("ToEdit"),
-                                  QStringLiteral("PopupCalToBtn"));
+    auto [fromEdit, fromButton] =
+        row(1, QStringLiteral("de la"), QStringLiteral("FromEdit"), QStringLiteral("PopupCalBtnFrom"));
+    auto [toEdit, toButton] =
+        row(2, QStringLiteral("pana la"), QStringLiteral("ToEdit"), QStringLiteral("PopupCalToBtn"));
     fromEdit_ = fromEdit;
     toEdit_ = toEdit;
 
-    auto* validate = panelButton(QStringLiteral("Valideaza perioada"), QStringLiteral("ButonValidareDataRaportare"), this);
+    auto* validate =
+        panelButton(QStringLiteral("Valideaza perioada"), QStringLiteral("ButonValidareDataRaportare"), this);
     report_ = panelButton(QStringLiteral("Raporteaza"), QStringLiteral("ButonRaporteaza"), this);
     auto* abandon = panelButton(QStringLiteral("Abandoneaza"), QStringLiteral("ButonAbandonRaportare"), this);
     grid->addWidget(validate, 3, 0, 1, 3);

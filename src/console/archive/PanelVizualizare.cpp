@@ -19,9 +19,7 @@ class ReportViewModel : public QAbstractTableModel {
 public:
     explicit ReportViewModel(std::unique_ptr<Query> rows) : rows_(std::move(rows)) {}
 
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : rows_->recordCount();
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_->recordCount(); }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : rows_->fieldCount();
     }

@@ -36,6 +36,7 @@ public:
         "activitatii nu o veti putea vizualiza");
     static inline const QString ReportTableText =
         QStringLiteral("Nu se poate deschide pentru scriere tabelul de raportat");
-    static inline const QString CopyText = QStringLiteral("Nu se poate deschide pentru scriere tabelul RaportDecriptat.db");
+    static inline const QString CopyText =
+        QStringLiteral("Nu se poate deschide pentru scriere tabelul RaportDecriptat.db");
     static inline const QString ArchiveText = QStringLiteral("Arhiva de date nu poate fi deschisa");
 };

@@ -249,9 +249,9 @@ void TArhivaSoferiForma::build() {
     auto* reports = new QGroupBox(this);
     reports->setObjectName(QStringLiteral("GrupRaportare"));
     auto* reportLayout = new QVBoxLayout(reports);
-    for (const char* n : {"ButonRaportareDate", "ButonVizualizareDate", "ButonTiparireRaport", "ButonListare",
-                          "ButonCoduri", "ButonSiglaAntet", "ButonListaAvize", "ButonSalveazaTabele", "ButonEtalonare",
-                          "ButonGenerareTeste"})
+    for (const char* n :
+         {"ButonRaportareDate", "ButonVizualizareDate", "ButonTiparireRaport", "ButonListare", "ButonCoduri",
+          "ButonSiglaAntet", "ButonListaAvize", "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste"})
         reportLayout->addWidget(buttons_.value(QString::fromLatin1(n)));
     led_ = new QCheckBox(QStringLiteral("Activeaza butoane"), reports);
     led_->setObjectName(QStringLiteral("Led"));

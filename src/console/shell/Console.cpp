@@ -25,10 +25,9 @@
 Console::Console()
     : prima_(std::make_unique<TPrimaForma>()), albatross_(std::make_unique<TAlbatrossForma>()),
       arhiva_(std::make_unique<TArhivaSoferiForma>()), dataSistem_(std::make_unique<TDataSistemForma>()),
-      aDoua_(std::make_unique<TADouaForma>()),
-      program_(std::make_unique<TProgramForma>()), listare_(std::make_unique<TListareSoferiForma>()),
-      passwordDlg_(std::make_unique<PasswordDlg>()), form2_(std::make_unique<Form2>()),
-      raportDecriptat_(std::make_unique<TRaportDecriptatForma>()),
+      aDoua_(std::make_unique<TADouaForma>()), program_(std::make_unique<TProgramForma>()),
+      listare_(std::make_unique<TListareSoferiForma>()), passwordDlg_(std::make_unique<PasswordDlg>()),
+      form2_(std::make_unique<Form2>()), raportDecriptat_(std::make_unique<TRaportDecriptatForma>()),
       selectii_(std::make_unique<TSelectiiForma>()),
       motivEx_(std::make_unique<TMotivExForma>(albatross_->reasonSelection(), albatross_->coduriActivitati())),
       profilStres_(std::make_unique<ProfilStresForma>()), aviz_(std::make_unique<TAvizForma>()) {
@@ -43,9 +42,8 @@ Console::Console()
     arhiva_->setAction(QStringLiteral("ButonTiparireRaport"), [this] {
         raportDecriptat_->showPreview(QDir::currentPath(), arhiva_->selection().CodLaboratorCurent);
     });
-    arhiva_->setAction(QStringLiteral("ButonListare"), [this] {
-        ReportWorkbook::run(QDir::currentPath(), arhiva_->selection().CodLaboratorCurent);
-    });
+    arhiva_->setAction(QStringLiteral("ButonListare"),
+                       [this] { ReportWorkbook::run(QDir::currentPath(), arhiva_->selection().CodLaboratorCurent); });
     arhiva_->setAction(QStringLiteral("ButonListareTeste"),
                        [this] { TestResultsListing::show(*arhiva_, QDir::currentPath()); });
     connect(albatross_.get(), &TAlbatrossForma::listingRequested, this,

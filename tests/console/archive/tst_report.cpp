@@ -171,8 +171,8 @@ private slots:
         QTest::addColumn<QDate>("firstTo");
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
-        QTest::addColumn<QStringList>("march");  // RaportL73 after both
-        QTest::addColumn<QStringList>("april");  // RaportL74 after both; "absent" when never written
+        QTest::addColumn<QStringList>("march"); // RaportL73 after both
+        QTest::addColumn<QStringList>("april"); // RaportL74 after both; "absent" when never written
         QTest::addColumn<QStringList>("copy");
         QTest::newRow("march twice: the second replaces the first")
             << QDate(2004, 3, 1) << QDate(2004, 3, 31) << QDate(2004, 3, 24) << QDate(2004, 3, 24)
@@ -182,8 +182,8 @@ private slots:
             << QStringList{"1800101080011", "1800101080022"} << QStringList{"0800101080044", "1800101080055"}
             << QStringList{"0800101080044", "1800101080055"};
         QTest::newRow("an empty period empties its month and the copy")
-            << QDate(2004, 3, 1) << QDate(2004, 3, 31) << QDate(2004, 3, 27) << QDate(2004, 4, 4)
-            << QStringList{} << QStringList{"absent"} << QStringList{};
+            << QDate(2004, 3, 1) << QDate(2004, 3, 31) << QDate(2004, 3, 27) << QDate(2004, 4, 4) << QStringList{}
+            << QStringList{"absent"} << QStringList{};
     }
     void periodsReplaceTheirMonthAndTheCopy() {
         QFETCH(QDate, firstFrom);
@@ -248,12 +248,13 @@ private slots:
                                       << true << false;
         QTest::newRow("copy") << "dir:RaportDecriptat.db" << Lab << int(ReportWriter::Outcome::CopyFailed) << true
                               << true;
-        QTest::newRow("archive") << "spoil:TestEfSoferi.db" << Lab << int(ReportWriter::Outcome::ArchiveFailed)
-                                 << true << false;
-        QTest::newRow("period table, then on") << "dir:TempDataR.db" << Lab << int(ReportWriter::Outcome::Written)
-                                               << false << true;
+        QTest::newRow("archive") << "spoil:TestEfSoferi.db" << Lab << int(ReportWriter::Outcome::ArchiveFailed) << true
+                                 << false;
+        QTest::newRow("period table, then on")
+            << "dir:TempDataR.db" << Lab << int(ReportWriter::Outcome::Written) << false << true;
         QTest::newRow("a code that names another directory")
-            << "" << "../L7" << int(ReportWriter::Outcome::ReportTableFailed) << true << false;
+            << ""
+            << "../L7" << int(ReportWriter::Outcome::ReportTableFailed) << true << false;
     }
     void failuresNameTheirTable() {
         QFETCH(QString, blocked);
@@ -287,8 +288,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("canReport");
         const QDate a(2004, 3, 25), b(2004, 4, 5);
-        QTest::newRow("nothing set") << QList<QDate>{QDate(), QDate()}
-                                     << PanelRaportareDate::NotSetText << false;
+        QTest::newRow("nothing set") << QList<QDate>{QDate(), QDate()} << PanelRaportareDate::NotSetText << false;
         QTest::newRow("only the start") << QList<QDate>{a, QDate()} << PanelRaportareDate::NotSetText << false;
         QTest::newRow("end before start") << QList<QDate>{b, a} << PanelRaportareDate::ReversedText << false;
         QTest::newRow("one day") << QList<QDate>{a, a} << QString() << true;
