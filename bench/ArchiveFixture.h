@@ -8,11 +8,11 @@
 //
 // Each examination has its archive row (PilotSoferi.db), its row of tests done (TestEfSoferi.db) and Plover's class,
 // coefficient and detail rows, and a row in each of the other category class tables (A1 ... D3, holding Plover's
-// class: every examination has that test), so the 21 tables Egret's profile build reads are full; the two manual tests are each done at a fifth of the examinations (their rows, their
-// names in DenumireManual.db and the Man flags). Rows lie in date order, so one subject's examinations are scattered
-// through the files as a real archive's are. Some names belong to two or three codes; one subject has 60
-// examinations, each of which also has Kestrel's and Merlin's tests (their flags and detail rows) so that its listing
-// holds several sections.
+// class: every examination has that test), so the 21 tables Egret's profile build reads are full; the two manual tests
+// are each done at a fifth of the examinations (their rows, their names in DenumireManual.db and the Man flags). Rows
+// lie in date order, so one subject's examinations are scattered through the files as a real archive's are. Some names
+// belong to two or three codes; one subject has 60 examinations, each of which also has Kestrel's and Merlin's tests
+// (their flags and detail rows) so that its listing holds several sections.
 //
 // The directory is $VARDEN_BENCH_ARCHIVE, else /tmp/varden-bench-archive. Delete it (or bump Version) to remake it.
 
@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -157,7 +158,9 @@ inline std::vector<int> examinationOrder(int perDay) {
 }
 
 // The date of the i-th examination written.
-inline QDate examinationDate(int i) { return QDate(2009, 1, 5).addDays(i / PerDay); }
+inline QDate examinationDate(int i) {
+    return QDate(2009, 1, 5).addDays(i / PerDay);
+}
 
 inline void generate(const QString& dir) {
     TableSession::addPassword(Layouts::TablePassword);
@@ -378,18 +381,34 @@ inline Archive ready() {
     return a;
 }
 
-// Copies the archive's files into `to`, for runs that change them; false (and the file in `failed`) when one could
-// not be copied.
-inline bool copyFiles(const QString& from, const QString& to, QString* failed) {
-    QDirIterator it(from, QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        it.next();
-        if (!QFile::copy(it.filePath(), QDir(to).filePath(it.fileName()))) {
-            *failed = it.filePath();
-            return false;
+// A copy of the ready archive in a temporary directory, made the current directory, for runs that change the files;
+// removed with the object. When it cannot be made, error() says why.
+class WorkingCopy {
+public:
+    explicit WorkingCopy(const QString& from) {
+        if (!dir_.isValid()) {
+            error_ = QStringLiteral("no temporary directory");
+            return;
         }
+        QDirIterator it(from, QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            it.next();
+            if (!QFile::copy(it.filePath(), QDir(dir_.path()).filePath(it.fileName()))) {
+                error_ = QStringLiteral("cannot copy %1").arg(it.filePath());
+                return;
+            }
+        }
+        QDir::setCurrent(dir_.path());
     }
-    return true;
-}
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+
+    QString path() const { return dir_.path(); }
+    const QString& error() const { return error_; }
+
+private:
+    QTemporaryDir dir_;
+    QString error_;
+};
 
 } // namespace ArchiveFixture

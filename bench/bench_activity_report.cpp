@@ -72,13 +72,10 @@ int main(int argc, char* argv[]) {
     const int runs = BenchSupport::runsArgument(argc, argv, 5);
 
     const ArchiveFixture::Archive archive = ArchiveFixture::ready();
-    QTemporaryDir work;
-    if (!work.isValid())
-        fail(QStringLiteral("no temporary directory"));
-    if (QString failed; !ArchiveFixture::copyFiles(archive.dir, work.path(), &failed))
-        fail(QStringLiteral("cannot copy %1").arg(failed));
+    const ArchiveFixture::WorkingCopy work(archive.dir);
+    if (!work.error().isEmpty())
+        fail(work.error());
     const QString dir = work.path();
-    QDir::setCurrent(dir);
     TableSession::addPassword(Layouts::TablePassword);
     const long peakBefore = peakKb();
 

@@ -43,7 +43,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -115,12 +114,9 @@ int main(int argc, char* argv[]) {
 
     const ArchiveFixture::Archive archive = ArchiveFixture::ready();
     // Deletions change the files: the runs work on a copy.
-    QTemporaryDir work;
-    if (!work.isValid())
-        fail(QStringLiteral("no temporary directory"));
-    if (QString failed; !ArchiveFixture::copyFiles(archive.dir, work.path(), &failed))
-        fail(QStringLiteral("cannot copy %1").arg(failed));
-    QDir::setCurrent(work.path());
+    const ArchiveFixture::WorkingCopy work(archive.dir);
+    if (!work.error().isEmpty())
+        fail(work.error());
     const long peakBefore = peakKb();
 
     RecordingMessages messages;
@@ -259,10 +255,9 @@ int main(int argc, char* argv[]) {
         timed(listing, [&] { button->click(); });
         requireQuiet(listing.name);
         const QString text = form.card()->document()->toPlainText();
-        const bool manualBlock = std::any_of(ArchiveFixture::ManualTests.begin(), ArchiveFixture::ManualTests.end(),
-                                             [&text](const QString& m) {
-                                                 return text.contains(QStringLiteral("REZULTATE  ") + m);
-                                             });
+        const bool manualBlock =
+            std::any_of(ArchiveFixture::ManualTests.begin(), ArchiveFixture::ManualTests.end(),
+                        [&text](const QString& m) { return text.contains(QStringLiteral("REZULTATE  ") + m); });
         if (card->isHidden() || !text.contains(archive.busyName) || !manualBlock ||
             !text.contains(QStringLiteral("REZULTATE TEST TIMP REACTIE")) ||
             !text.contains(QStringLiteral("coef timp reactie simplu")) ||

@@ -23,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
@@ -78,13 +77,10 @@ int main(int argc, char* argv[]) {
 
     const ArchiveFixture::Archive archive = ArchiveFixture::ready();
     // The build writes into the class tables: the runs work on a copy.
-    QTemporaryDir work;
-    if (!work.isValid())
-        fail(QStringLiteral("no temporary directory"));
-    if (QString failed; !ArchiveFixture::copyFiles(archive.dir, work.path(), &failed))
-        fail(QStringLiteral("cannot copy %1").arg(failed));
+    const ArchiveFixture::WorkingCopy work(archive.dir);
+    if (!work.error().isEmpty())
+        fail(work.error());
     const QString dir = work.path();
-    QDir::setCurrent(dir);
     const long peakBefore = peakKb();
 
     const std::vector<int> order = ArchiveFixture::examinationOrder(ArchiveFixture::PerDay);

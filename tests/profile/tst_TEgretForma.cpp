@@ -2,8 +2,8 @@
 #include "ProfileFixtures.h"
 #include "TEgretForma.h"
 #include "core/ProfileBuilder.h"
+#include "support/PdfCapture.h"
 #include "support/TestDataDir.h"
-#include "ui/PdfPrintService.h"
 #include "ui/RecordingMessages.h"
 
 #include <QAction>
@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ProfileFixtures;
@@ -214,9 +213,7 @@ private slots:
 
     void printing() {
         QFETCH(QString, button);
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService printing(pdf);
+        PdfCapture pdf;
         prepare(dir_->path());
         auto w = open();
         QVERIFY(box(*w)->isVisible());
@@ -225,7 +222,7 @@ private slots:
         QCOMPARE(b->text(), QString("Tipareste"));
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(!box(*w)->isVisible());
-        const QString file = pdf.lastOutputFile();
+        const QString file = pdf.lastFile();
         QCOMPARE(QFileInfo(file).fileName(), QString("Profilul pentru POPESCU ION examinat in data 09.03.2026.pdf"));
 
         QProcess text;
@@ -245,9 +242,9 @@ private slots:
             QVERIFY2(printed.contains(w), qPrintable(w + " not in:\n" + printed));
 
         QProcess render;
-        render.start("pdftoppm", {"-r", "20", "-png", "-singlefile", file, out.filePath("page")});
+        render.start("pdftoppm", {"-r", "20", "-png", "-singlefile", file, QDir(pdf.path()).filePath("page")});
         QVERIFY(render.waitForFinished(30000));
-        const QImage page(out.filePath("page.png"));
+        const QImage page(QDir(pdf.path()).filePath("page.png"));
         QVERIFY(!page.isNull());
         QVERIFY2(page.width() > page.height(), "the page is landscape");
     }

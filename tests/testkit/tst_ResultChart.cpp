@@ -1,5 +1,5 @@
 #include "chart/ResultChart.h"
-#include "ui/PdfPrintService.h"
+#include "support/PdfCapture.h"
 #include "ui/PrintService.h"
 
 #include <QBarSet>
@@ -9,7 +9,6 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QScatterSeries>
-#include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -162,9 +161,7 @@ private slots:
     }
 
     void printsTheChartShown() {
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService scope(pdf);
+        PdfCapture pdf;
         ResultChart chart;
         chart.resize(800, 500);
         chart.show();
@@ -172,16 +169,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QTest::qWait(50); // the chart lays its title and axes out on the next rounds of events
         QVERIFY(chart.print("HISTOGRAMA TIMPILOR DE REACTIE"));
-        QCOMPARE(QFileInfo(pdf.lastOutputFile()).fileName(), QString("HISTOGRAMA TIMPILOR DE REACTIE.pdf"));
+        QCOMPARE(QFileInfo(pdf.lastFile()).fileName(), QString("HISTOGRAMA TIMPILOR DE REACTIE.pdf"));
         QProcess text;
-        text.start("pdftotext", {"-layout", pdf.lastOutputFile(), "-"});
+        text.start("pdftotext", {"-layout", pdf.lastFile(), "-"});
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains("TIMP REACTIE LA APARITIE CULOARE") && printed.contains("REACTII CORECTE") &&
                      printed.contains("Abaterea _sus"),
                  qPrintable(printed));
         QProcess info;
-        info.start("pdfinfo", {pdf.lastOutputFile()});
+        info.start("pdfinfo", {pdf.lastFile()});
         QVERIFY(info.waitForFinished(30000));
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains("842 x 595 pts (A4)")); // landscape
     }

@@ -7,9 +7,9 @@
 #include "panel/PanelProtocol.h"
 #include "panel/ScriptedPanel.h"
 #include "results/Classing.h"
+#include "support/PdfCapture.h"
 #include "support/TestDataDir.h"
 #include "tables/Table.h"
-#include "ui/PdfPrintService.h"
 #include "ui/RecordingMessages.h"
 #include "ui/RichTextView.h"
 #include "window/TestWindow.h"
@@ -407,12 +407,10 @@ private slots:
         QCOMPARE(w.chart->titleLines(), (QStringList{s.name, " TIMP REACTIE", QString("in clasa: %1").arg(b2)}));
         QCOMPARE(w.chart->bars()->at(2), 12.0);
 
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService printing(pdf);
+        PdfCapture pdf;
         QVERIFY(w.print->isVisible());
         QTest::mouseClick(w.print, Qt::LeftButton);
-        QVERIFY(QFileInfo::exists(pdf.lastOutputFile()));
+        QVERIFY(QFileInfo::exists(pdf.lastFile()));
     }
 
     void aScriptChoosesMenusAndPressesKeys() {

@@ -5,10 +5,10 @@
 #include "tables/Query.h"
 #include "tables/TableFiles.h"
 #include "ui/ColorButton.h"
+#include "ui/EventAction.h"
 #include "ui/Messages.h"
 
 #include <QAbstractTableModel>
-#include <QEvent>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableView>
@@ -46,20 +46,6 @@ private:
     std::unique_ptr<Query> rows_;
 };
 
-namespace {
-
-class PressHides : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress)
-            static_cast<QWidget*>(parent())->hide();
-        return QObject::eventFilter(watched, e);
-    }
-};
-
-} // namespace
-
 PanelVizualizare::PanelVizualizare(NoticeLogic::ActivityNames names, QWidget* parent)
     : QFrame(parent), names_(std::move(names)) {
     setObjectName(QStringLiteral("PanelVizualizare"));
@@ -89,7 +75,7 @@ PanelVizualizare::PanelVizualizare(NoticeLogic::ActivityNames names, QWidget* pa
     notices_->setToolTip(QStringLiteral("Click de mouse inchide lista avizelor"));
     notices_->setFrameShape(QFrame::Box);
     notices_->setStyleSheet(QStringLiteral("QListWidget { background: #ffffe1; border: 1px solid black; }"));
-    notices_->viewport()->installEventFilter(new PressHides(notices_));
+    EventAction::hideOnPress(notices_->viewport(), notices_);
     notices_->hide();
 
     connect(done, &QPushButton::clicked, this, &PanelVizualizare::finish);

@@ -12,6 +12,7 @@
 #include "tables/Table.h"
 #include "tables/TableSession.h"
 #include "ui/ColorButton.h"
+#include "ui/EventAction.h"
 #include "ui/FullScreen.h"
 #include "ui/Messages.h"
 #include "ui/NameList.h"
@@ -81,26 +82,6 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
     l->setObjectName(name);
     l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
     return l;
-}
-
-// Runs an action on one kind of event of a widget, letting the widget handle it too.
-class OnEvent : public QObject {
-public:
-    OnEvent(QWidget* watched, QEvent::Type type, std::function<void()> action)
-        : QObject(watched), type_(type), action_(std::move(action)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == type_)
-            action_();
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void()> action_;
-};
-
-void hideOnPress(QWidget* w, std::function<void()> onPress) {
-    w->installEventFilter(new OnEvent(w, QEvent::MouseButtonPress, std::move(onPress)));
 }
 
 } // namespace
@@ -281,7 +262,7 @@ void TArhivaSoferiForma::build() {
         other->addWidget(label, row++, 1);
     }
     other->setColumnStretch(1, 1);
-    hideOnPress(panelAlteDate_, [this] { panelAlteDate_->hide(); });
+    EventAction::hideOnPress(panelAlteDate_, panelAlteDate_);
 
     // The manually entered tests done at the examination; a press on the panel hides it.
     panelDetalii_ = new QFrame(this);
@@ -299,13 +280,13 @@ void TArhivaSoferiForma::build() {
         testLabels_ << l;
     }
     tests->addStretch();
-    hideOnPress(panelDetalii_, [this] { panelDetalii_->hide(); });
+    EventAction::hideOnPress(panelDetalii_, panelDetalii_);
 
     card_ = new RichTextView(this);
     card_->setObjectName(QStringLiteral("Buletinas"));
     // Field names are padded to one width: the values line up only in a fixed-pitch font.
     card_->document()->setDefaultFont(QFont(QStringLiteral("Liberation Mono"), 10));
-    hideOnPress(card_->viewport(), [this] {
+    EventAction::install(card_->viewport(), QEvent::MouseButtonPress, [this] {
         card_->hide();
         printList_->hide();
         saveList_->hide();
@@ -318,7 +299,7 @@ void TArhivaSoferiForma::build() {
     connect(saveList_, &QPushButton::clicked, this, &TArhivaSoferiForma::saveCard);
 
     connect(names_, &QListWidget::itemClicked, this, [this] { reset(true); });
-    names_->installEventFilter(new OnEvent(names_, QEvent::KeyPress, [this] { reset(true); }));
+    EventAction::install(names_, QEvent::KeyPress, [this] { reset(true); });
     connect(names_, &QListWidget::itemDoubleClicked, this, &TArhivaSoferiForma::chooseName);
     connect(search_, &QLineEdit::returnPressed, this, [this] { NameList::quickSearch(names_, search_->text()); });
     connect(duplicatCnp_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { chooseCnp(r); });

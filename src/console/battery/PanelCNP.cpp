@@ -9,6 +9,7 @@
 #include "tables/Query.h"
 #include "tables/Table.h"
 #include "ui/ColorButton.h"
+#include "ui/EventAction.h"
 #include "ui/Messages.h"
 #include "ui/UpperCaseEdit.h"
 
@@ -29,18 +30,6 @@
 namespace {
 
 constexpr int GridRows = 50;
-
-// A mouse press on the tests box hides it.
-class HideOnPress : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress)
-            if (auto* w = qobject_cast<QWidget*>(watched->parent() ? watched->parent() : watched))
-                w->hide();
-        return false;
-    }
-};
 
 } // namespace
 
@@ -158,7 +147,8 @@ PanelCNP::PanelCNP(ExamenCurent& exam, QWidget* parent) : QFrame(parent), exam_(
     QSizePolicy keep = memoTests_->sizePolicy();
     keep.setRetainSizeWhenHidden(true); // the form does not jump when the tests box comes and goes
     memoTests_->setSizePolicy(keep);
-    memoTests_->viewport()->installEventFilter(new HideOnPress(memoTests_->viewport()));
+    // A mouse press on the tests box hides it.
+    EventAction::hideOnPress(memoTests_->viewport(), memoTests_);
     BatteryStyle::name(memoTests_, QStringLiteral("Testele examinarii"));
     grid->addWidget(memoTests_, 0, 4, row + 3, 1);
 

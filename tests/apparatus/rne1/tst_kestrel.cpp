@@ -6,11 +6,11 @@
 #include "panel/PanelScript.h"
 #include "panel/ScriptedPanel.h"
 #include "support/ApparatusTesting.h"
+#include "support/PdfCapture.h"
 #include "support/TestDataDir.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "trials/TrialFile.h"
-#include "ui/PdfPrintService.h"
 #include "ui/PrintService.h"
 #include "ui/RecordingMessages.h"
 #include "window/KestrelWindow.h"
@@ -463,14 +463,12 @@ private slots:
         }
         QCOMPARE(w->logic().results().counts.correct, 198); // the clicks press nothing
 
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService printing(pdf);
+        PdfCapture pdf;
         const auto printed = [&](QPushButton* button) {
             QTest::qWait(50); // the chart lays its title out on the next rounds of events
             QTest::mouseClick(button, Qt::LeftButton);
             QProcess text;
-            text.start("pdftotext", {"-layout", pdf.lastOutputFile(), "-"});
+            text.start("pdftotext", {"-layout", pdf.lastFile(), "-"});
             text.waitForFinished(30000);
             return QString::fromUtf8(text.readAllStandardOutput());
         };
@@ -528,7 +526,7 @@ private slots:
         QCOMPARE(v4->bottomTitle(), QStringLiteral("REACTII INAFARA LIMITELOR  MASINA"));
         page = printed(printCar);
         QVERIFY2(page.contains("inafara limitelor masina"), qPrintable(page));
-        QCOMPARE(QDir(out.path()).entryList({"*.pdf"}).size(), 4);
+        QCOMPARE(QDir(pdf.path()).entryList({"*.pdf"}).size(), 4);
     }
 
     // Not a single correct reaction: B2 (0 s, the best value of a descending slot) is stored unclassed.

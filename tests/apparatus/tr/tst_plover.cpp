@@ -8,11 +8,11 @@
 #include "panel/PanelScript.h"
 #include "panel/ScriptedPanel.h"
 #include "support/ApparatusTesting.h"
+#include "support/PdfCapture.h"
 #include "support/TestDataDir.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "trials/TrialFile.h"
-#include "ui/PdfPrintService.h"
 #include "ui/PrintService.h"
 #include "ui/RecordingMessages.h"
 #include "window/PloverWindow.h"
@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Plover's window driven as the psychologist and the subject would: the menus, the static adaptation, a whole FOND
@@ -210,11 +209,9 @@ private slots:
         }
 
         // Its print button prints the two charts, one job each.
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService printing(pdf);
+        PdfCapture pdf;
         QTest::mouseClick(w->findChild<QPushButton*>("ButonTipareste"), Qt::LeftButton);
-        QCOMPARE(QDir(out.path()).entryList({"*.pdf"}).size(), 2);
+        QCOMPARE(QDir(pdf.path()).entryList({"*.pdf"}).size(), 2);
     }
 
     // A subject who presses in every foreperiod and never after the lights: no correct reaction, so neither the mean

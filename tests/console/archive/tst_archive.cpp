@@ -2,7 +2,7 @@
 #include "archive/ResultCard.h"
 #include "battery/TAlbatrossForma.h"
 #include "domain/ActivityCodes.h"
-#include "ui/PdfPrintService.h"
+#include "support/PdfCapture.h"
 #include "ui/RichTextView.h"
 
 #include <QApplication>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 // The archive screen driven as the psychologist drives it: finding a person, a code, an examination, the tests
 // done and their card.
@@ -295,14 +294,12 @@ private slots:
         f_->click("ButonSalveazaFisier");
         QCOMPARE(f_->messages.last().text, "Fisierul " + name + " nu a putut fi scris!");
 
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService printing(pdf);
+        PdfCapture pdf;
         f_->click("ButonTiparesteLista");
-        QVERIFY(QFile::exists(pdf.lastOutputFile()));
-        QVERIFY(pdf.lastOutputFile().contains("FISA PERSONALA"));
+        QVERIFY(QFile::exists(pdf.lastFile()));
+        QVERIFY(pdf.lastFile().contains("FISA PERSONALA"));
         QProcess text;
-        text.start("pdftotext", {"-layout", pdf.lastOutputFile(), "-"});
+        text.start("pdftotext", {"-layout", pdf.lastFile(), "-"});
         QVERIFY(text.waitForFinished(20000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains("FISA PERSONALA") && printed.contains("POPESCU ION") &&

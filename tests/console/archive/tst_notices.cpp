@@ -7,14 +7,12 @@
 #include "domain/PasswordHash.h"
 #include "init/NoticeData.h"
 #include "support/PdfCapture.h"
-#include "ui/PdfPrintService.h"
 #include "ui/RichTextEditor.h"
 #include "ui/RichTextView.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -39,9 +37,7 @@ class TestNotices : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ArchiveFixture> f_;
-    std::unique_ptr<QTemporaryDir> out_;
-    std::unique_ptr<PdfPrintService> pdf_;
-    std::unique_ptr<ScopedPrintService> printing_;
+    std::unique_ptr<PdfCapture> pdf_;
     ManualClock clock_{QDateTime(QDate(2025, 4, 10), QTime(10, 0))};
     Clock* previousClock_ = nullptr;
     const QDate examDate{2025, 4, 2};
@@ -101,10 +97,10 @@ class TestNotices : public QObject {
         QCOMPARE(grid->item(grid->currentRow(), 0)->data(Qt::UserRole).toInt(), nrCrt);
         f_->click("ButonValideazaAviz");
     }
-    QStringList pdfs() { return QDir(out_->path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
+    QStringList pdfs() { return pdf_->files(); }
     // The page's text with runs of blanks made one, as pdftotext spaces words by position.
     QString pageText(const QString& file) {
-        return toolOutput("pdftotext", {"-layout", "-enc", "UTF-8", QDir(out_->path()).filePath(file), "-"})
+        return toolOutput("pdftotext", {"-layout", "-enc", "UTF-8", QDir(pdf_->path()).filePath(file), "-"})
             .simplified();
     }
 
@@ -112,9 +108,7 @@ private slots:
     void init() {
         f_ = std::make_unique<ArchiveFixture>();
         QVERIFY(f_->dir.isValid());
-        out_ = std::make_unique<QTemporaryDir>();
-        pdf_ = std::make_unique<PdfPrintService>(out_->path());
-        printing_ = std::make_unique<ScopedPrintService>(*pdf_);
+        pdf_ = std::make_unique<PdfCapture>();
         previousClock_ = setCurrentClock(&clock_);
         clock_.setToday(QDate(2025, 4, 10));
         PsychologistRegistry(f_->dir.path()).add("PS0101", "MARINESCU", "ANA", "parola");
@@ -122,9 +116,7 @@ private slots:
     }
     void cleanup() {
         setCurrentClock(previousClock_);
-        printing_.reset();
         pdf_.reset();
-        out_.reset();
         f_.reset();
     }
 
@@ -277,7 +269,7 @@ private slots:
         // The blanks of the text are the page's own; the text is the 15-pixel font, about 11 points high.
         QVERIFY(f_->w<RichTextView>("Buletin")->toPlainText().contains("Domnul(a)  " + LongName));
         const QString boxes =
-            toolOutput("pdftotext", {"-bbox", QDir(out_->path()).filePath("AVIZ PSIHOLOGIC.pdf"), "-"});
+            toolOutput("pdftotext", {"-bbox", QDir(pdf_->path()).filePath("AVIZ PSIHOLOGIC.pdf"), "-"});
         const auto box = [&boxes](const QString& word) {
             const QRegularExpression re(
                 QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">%1<)re")
@@ -361,7 +353,7 @@ private slots:
             QVERIFY2(page.contains(line), qPrintable(line + " in " + page));
         // The logo of the letterhead is printed too.
         const QStringList images =
-            toolOutput("pdfimages", {"-list", QDir(out_->path()).filePath("AVIZ PSIHOLOGIC.pdf")})
+            toolOutput("pdfimages", {"-list", QDir(pdf_->path()).filePath("AVIZ PSIHOLOGIC.pdf")})
                 .split('\n', Qt::SkipEmptyParts);
         QVERIFY2(images.size() >= 3, qPrintable(images.join('\n'))); // two heading lines, then the pictures
         QCOMPARE(noticeDate(), DateValue::fromDate(QDate(2025, 4, 10)));

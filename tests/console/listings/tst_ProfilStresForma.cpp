@@ -1,5 +1,5 @@
 #include "listings/ProfilStresForma.h"
-#include "ui/PdfPrintService.h"
+#include "support/PdfCapture.h"
 #include "ui/PrintService.h"
 
 #include <QAction>
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -253,9 +252,7 @@ private slots:
     }
 
     void printsTheChart() {
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService scope(pdf);
+        PdfCapture pdf;
         ProfilStresForma form;
         form.resize(1100, 800);
         ProfilStresForma::Input in = middling(QString::fromUtf8("ŞTEFĂNESCU ŢICU"));
@@ -272,9 +269,9 @@ private slots:
                                   form.lowDots()->points().at(1), form.lowDots())));
             QVERIFY(form.grab().save(QDir(shots).filePath("ProfilStresForma.png")));
         }
-        QCOMPARE(QFileInfo(pdf.lastOutputFile()).fileName(), QString("PROFILUL TOLERANTEI LA STRES.pdf"));
+        QCOMPARE(QFileInfo(pdf.lastFile()).fileName(), QString("PROFILUL TOLERANTEI LA STRES.pdf"));
         QProcess text;
-        text.start("pdftotext", {"-layout", pdf.lastOutputFile(), "-"});
+        text.start("pdftotext", {"-layout", pdf.lastFile(), "-"});
         QVERIFY(text.waitForFinished(30000));
         // pdftotext folds blanks and keeps the font's "fi" ligature.
         const QString printed =

@@ -3,14 +3,13 @@
 #include "domain/Categories.h"
 #include "listings/TListareSoferiForma.h"
 #include "listings/TestResultsListing.h"
-#include "ui/PdfPrintService.h"
+#include "support/PdfCapture.h"
 #include "ui/RichTextView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -363,18 +362,16 @@ private slots:
     // Both listings print as one document "FISA PERSONALA", every page of a long record in it.
     void printingHoldsTheWholeRecord() {
         addFullExamination();
-        QTemporaryDir out;
-        PdfPrintService pdf(out.path());
-        ScopedPrintService printing(pdf);
+        PdfCapture pdf;
         const auto printed = [&pdf] {
             QProcess text;
-            text.start("pdftotext", {"-layout", pdf.lastOutputFile(), "-"});
+            text.start("pdftotext", {"-layout", pdf.lastFile(), "-"});
             text.waitForFinished(20000);
             return QString::fromUtf8(text.readAllStandardOutput());
         };
         listArchive();
         f_->click("ButonTiparesteLista");
-        QVERIFY(pdf.lastOutputFile().endsWith("FISA PERSONALA.pdf"));
+        QVERIFY(pdf.lastFile().endsWith("FISA PERSONALA.pdf"));
         QString text = printed();
         QVERIFY2(text.contains("FISA PERSONALA") &&
                      text.contains(QRegularExpression("POPA DAN +Data examinarii +3/10/26")),
@@ -390,7 +387,7 @@ private slots:
         TListareSoferiForma window;
         window.showListing(exam(cnp_, name_), {cnp_, date_});
         QTest::mouseClick(window.findChild<QPushButton*>("ButonTipareste"), Qt::LeftButton);
-        QVERIFY(pdf.lastOutputFile().endsWith("FISA PERSONALA (2).pdf"));
+        QVERIFY(pdf.lastFile().endsWith("FISA PERSONALA (2).pdf"));
         text = printed();
         QVERIFY(text.contains("Loc munca SC ALFA SRL") && text.contains("REZULTATE TEST RMAV") &&
                 text.contains(QRegularExpression("SCOR GLOBAL: +2412")));
