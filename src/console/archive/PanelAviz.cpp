@@ -2,6 +2,7 @@
 
 #include "ArchiveControls.h"
 #include "ArchiveSelection.h"
+#include "ArchiveStyle.h"
 #include "NoticeArchive.h"
 #include "PanelParola.h"
 #include "battery/PsychologistRegistry.h"
@@ -56,15 +57,12 @@ PanelAviz::PanelAviz(const ArchiveSelection& sel, ArchiveControls& controls, Pan
     inGroup->addWidget(grid_);
     layout->addWidget(group_, 1);
     auto* buttons = new QHBoxLayout;
-    auto* validateButton = new ColorButton(QStringLiteral("Valideaza avizul"), this);
-    validateButton->setObjectName(QStringLiteral("ButonValideazaAviz"));
-    auto* abandonButton = new ColorButton(QStringLiteral("Abandoneaza "), this);
-    abandonButton->setObjectName(QStringLiteral("ButonAbandonAviz"));
-    for (ColorButton* b : {validateButton, abandonButton}) {
-        b->setColor(QColor(0xc0, 0xdc, 0xc0));
-        b->setMinimumHeight(30);
-        buttons->addWidget(b);
-    }
+    auto* validateButton =
+        ArchiveStyle::button(QStringLiteral("Valideaza avizul"), QStringLiteral("ButonValideazaAviz"), this);
+    auto* abandonButton =
+        ArchiveStyle::button(QStringLiteral("Abandoneaza "), QStringLiteral("ButonAbandonAviz"), this);
+    buttons->addWidget(validateButton);
+    buttons->addWidget(abandonButton);
     layout->addLayout(buttons);
     connect(validateButton, &QPushButton::clicked, this, &PanelAviz::validate);
     connect(abandonButton, &QPushButton::clicked, this, [this] { closeRound(true); });

@@ -1,5 +1,6 @@
 #include "PanelParola.h"
 
+#include "ArchiveStyle.h"
 #include "ui/ColorButton.h"
 
 #include <QLabel>
@@ -21,10 +22,8 @@ PanelParola::PanelParola(QWidget* parent) : QFrame(parent) {
     edit_->setEchoMode(QLineEdit::Password);
     label->setBuddy(edit_);
     layout->addWidget(edit_);
-    auto* confirm = new ColorButton(QStringLiteral("Confirma parola"), this);
-    confirm->setObjectName(QStringLiteral("ButonConfirmaParola"));
-    confirm->setColor(QColor(0xc0, 0xdc, 0xc0));
-    confirm->setMinimumHeight(30);
+    auto* confirm =
+        ArchiveStyle::button(QStringLiteral("Confirma parola"), QStringLiteral("ButonConfirmaParola"), this);
     layout->addWidget(confirm);
     connect(confirm, &QPushButton::clicked, this, [this] {
         if (onConfirm_)

@@ -1,5 +1,7 @@
 #include "PanelRaportareDate.h"
 
+#include "ArchiveStyle.h"
+
 #include "ui/ColorButton.h"
 #include "ui/Messages.h"
 
@@ -8,18 +10,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-
-namespace {
-
-ColorButton* panelButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new ColorButton(caption, parent);
-    b->setObjectName(name);
-    b->setColor(QColor(0xc0, 0xdc, 0xc0));
-    b->setMinimumHeight(30);
-    return b;
-}
-
-} // namespace
 
 PanelRaportareDate::PanelRaportareDate(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("PanelRaportareDate"));
@@ -59,9 +49,9 @@ PanelRaportareDate::PanelRaportareDate(QWidget* parent) : QFrame(parent) {
     toEdit_ = toEdit;
 
     auto* validate =
-        panelButton(QStringLiteral("Valideaza perioada"), QStringLiteral("ButonValidareDataRaportare"), this);
-    report_ = panelButton(QStringLiteral("Raporteaza"), QStringLiteral("ButonRaporteaza"), this);
-    auto* abandon = panelButton(QStringLiteral("Abandoneaza"), QStringLiteral("ButonAbandonRaportare"), this);
+        ArchiveStyle::button(QStringLiteral("Valideaza perioada"), QStringLiteral("ButonValidareDataRaportare"), this);
+    report_ = ArchiveStyle::button(QStringLiteral("Raporteaza"), QStringLiteral("ButonRaporteaza"), this);
+    auto* abandon = ArchiveStyle::button(QStringLiteral("Abandoneaza"), QStringLiteral("ButonAbandonRaportare"), this);
     grid->addWidget(validate, 3, 0, 1, 3);
     grid->addWidget(report_, 4, 0, 1, 3);
     grid->addWidget(abandon, 5, 0, 1, 3);

@@ -1,5 +1,6 @@
 #include "PanelSiglaAntet.h"
 
+#include "ArchiveStyle.h"
 #include "CollegeNotice.h"
 #include "ui/ColorButton.h"
 #include "ui/Messages.h"
@@ -34,15 +35,10 @@ PanelSiglaAntet::PanelSiglaAntet(QWidget* parent) : QFrame(parent) {
     editor_->setAccessibleName(caption->text());
     layout->addWidget(editor_, 1);
     auto* row = new QHBoxLayout;
-    auto* view = new ColorButton(QStringLiteral("Vizualizeaza  antet"), this);
-    view->setObjectName(QStringLiteral("ButonAntet"));
-    auto* save = new ColorButton(QStringLiteral("Scrie antet"), this);
-    save->setObjectName(QStringLiteral("ButonScrieAntet"));
-    for (ColorButton* b : {view, save}) {
-        b->setColor(QColor(0xc0, 0xdc, 0xc0));
-        b->setMinimumHeight(30);
-        row->addWidget(b);
-    }
+    auto* view = ArchiveStyle::button(QStringLiteral("Vizualizeaza  antet"), QStringLiteral("ButonAntet"), this);
+    auto* save = ArchiveStyle::button(QStringLiteral("Scrie antet"), QStringLiteral("ButonScrieAntet"), this);
+    row->addWidget(view);
+    row->addWidget(save);
     layout->addLayout(row);
     connect(view, &QPushButton::clicked, this, &PanelSiglaAntet::load);
     connect(save, &QPushButton::clicked, this, &PanelSiglaAntet::write);

@@ -1,6 +1,7 @@
 #include "PanelTiparire.h"
 
 #include "ArchiveControls.h"
+#include "ArchiveStyle.h"
 #include "ui/ColorButton.h"
 #include "ui/RichTextView.h"
 
@@ -19,9 +20,7 @@ PanelTiparire::PanelTiparire(ArchiveControls& controls, QWidget* parent) : QFram
     layout->addWidget(buletin_, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* done = new ColorButton(QStringLiteral("AM TIPARIT"), this);
-    done->setObjectName(QStringLiteral("ButonAmTiparit"));
-    done->setColor(QColor(0xc0, 0xdc, 0xc0));
+    auto* done = ArchiveStyle::button(QStringLiteral("AM TIPARIT"), QStringLiteral("ButonAmTiparit"), this);
     done->setMinimumSize(200, 34);
     row->addWidget(done);
     layout->addLayout(row);

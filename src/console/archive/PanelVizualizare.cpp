@@ -1,5 +1,6 @@
 #include "PanelVizualizare.h"
 
+#include "ArchiveStyle.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
 #include "tables/Query.h"
@@ -63,10 +64,8 @@ PanelVizualizare::PanelVizualizare(NoticeLogic::ActivityNames names, QWidget* pa
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     layout->addWidget(grid_, 1);
-    auto* done = new ColorButton(QStringLiteral("AM VIZUALIZAT"), this);
-    done->setObjectName(QStringLiteral("ButonTerminareVizualizare"));
-    done->setColor(QColor(0xc0, 0xdc, 0xc0));
-    done->setMinimumHeight(30);
+    auto* done =
+        ArchiveStyle::button(QStringLiteral("AM VIZUALIZAT"), QStringLiteral("ButonTerminareVizualizare"), this);
     layout->addWidget(done);
 
     notices_ = new QListWidget(this);

@@ -1,6 +1,7 @@
 #include "TArhivaSoferiForma.h"
 
 #include "ArchiveNotices.h"
+#include "ArchiveStyle.h"
 #include "Form2.h"
 #include "PasswordDlg.h"
 #include "ResultCard.h"
@@ -122,10 +123,7 @@ void TArhivaSoferiForma::build() {
     setStyleSheet(QStringLiteral("TArhivaSoferiForma { background: #d4d0c8; }"));
     auto* grid = new QGridLayout(this);
     auto button = [this](const ButtonRule& r) {
-        auto* b = new ColorButton(QString::fromLatin1(r.caption), this);
-        b->setObjectName(QString::fromLatin1(r.name));
-        b->setColor(QColor(0xc0, 0xdc, 0xc0));
-        b->setMinimumHeight(30);
+        auto* b = ArchiveStyle::button(QString::fromLatin1(r.caption), QString::fromLatin1(r.name), this);
         b->setEnabled(false);
         buttons_.insert(b->objectName(), b);
         connect(b, &QPushButton::clicked, this, [this, name = b->objectName()] {
