@@ -8,9 +8,11 @@
 #include "domain/Clock.h"
 #include "layouts/Layouts.h"
 #include "shell/Console.h"
+#include "support/SpoiledTable.h"
 #include "support/TestDataDir.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
+#include "tables/TableFiles.h"
 #include "ui/RecordingMessages.h"
 
 #include <QComboBox>
@@ -97,6 +99,11 @@ class TestExamination : public QObject {
         f.write(script.toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QByteArray fileBytes(const QString& table) const {
+        QFile f(TableFiles::resolve(dir_->path(), table));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     template <typename T = QWidget> static T* child(QWidget* root, const char* name) {
@@ -264,6 +271,40 @@ private slots:
         ExaminationWriter::writeArchive(dir_->path(), e, reasons(1));
         QCOMPARE(flags(e.CNP, QDate(2026, 3, 10)).value(4), QStringLiteral("D"));
         QVERIFY(flags(e.CNP, QDate(2026, 3, 11)).isEmpty());
+    }
+
+    // The archive row and its done marks commit together: a marks table that cannot take the row leaves no archive
+    // row behind (the listing would show an examination without its tests).
+    void archiveRowAndMarksAreOneWrite_data() {
+        QTest::addColumn<QString>("spoiled");
+        QTest::addColumn<int>("result");
+        QTest::newRow("marks table damaged") << "TestEfSoferi.db" << int(ExaminationWriter::WriteResult::TestsDamaged);
+        QTest::newRow("archive damaged") << "PilotSoferi.db" << int(ExaminationWriter::WriteResult::PilotDamaged);
+    }
+    void archiveRowAndMarksAreOneWrite() {
+        QFETCH(QString, spoiled);
+        QFETCH(int, result);
+        ExamenCurent e = subject();
+        e.IndexMotiv1 = 1;
+        ExaminationWriter::handOff(dir_->path(), e, clock_.today());
+        markDone({"Test5"});
+        // The marks table holds a row the write cannot edit: its page torn, the row seen but not reached.
+        const QString other = spoiled == "PilotSoferi.db" ? "TestEfSoferi.db" : "PilotSoferi.db";
+        const QByteArray otherBefore = fileBytes(other);
+        {
+            Table t(dir_->path(), spoiled);
+            t.open();
+            for (const QString& cnp : {QString("1111111111111"), QString("3333333333333"), e.CNP}) {
+                t.append();
+                t.setString("CNP", cnp);
+                t.setDate("Data_examinarii", clock_.today());
+                t.post();
+            }
+        }
+        // The subject's row takes rowid 2 in the third place, where a lookup by rowid does not reach it.
+        QVERIFY(disorderRowids(TableFiles::resolve(dir_->path(), spoiled), 2, 3));
+        QCOMPARE(int(ExaminationWriter::writeArchive(dir_->path(), e, reasons(1))), result);
+        QCOMPARE(fileBytes(other), otherBefore);
     }
 
     void missingHandOffIsReported() {

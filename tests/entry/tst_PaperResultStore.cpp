@@ -171,7 +171,8 @@ private slots:
         QTest::newRow("coefficient table") << "CoefA2.db"
                                            << "Nu s-a putut stoca in  tabelul CoefA2.db" << false << false;
         QTest::newRow("archive") << "PilotSoferi.db" << PaperResultStore::ArchiveFailedText << true << false;
-        QTest::newRow("tests performed") << "TestEfSoferi.db" << PaperResultStore::ArchiveFailedText << true << true;
+        // The archive row and its done mark go in together: no archive row without its mark.
+        QTest::newRow("tests performed") << "TestEfSoferi.db" << PaperResultStore::ArchiveFailedText << true << false;
     }
     void failures() {
         QFETCH(QString, spoilt);

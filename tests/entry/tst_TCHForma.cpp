@@ -1,6 +1,7 @@
 #include "EntryFixtures.h"
 
 #include "core/PaperResultStore.h"
+#include "results/TestSubject.h"
 #include "screens/TCHForma.h"
 #include "support/TestDataDir.h"
 #include "ui/RecordingMessages.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+
 #include <QtTest>
 
 using namespace EntryFixtures;
@@ -74,13 +76,20 @@ private slots:
     void noSubjectEndsTheProgram_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("cnp");
-        QTest::newRow("no table") << -1 << "1800517123456";
-        QTest::newRow("no row") << 0 << "1800517123456";
-        QTest::newRow("empty CNP") << 1 << "";
+        QTest::addColumn<QString>("message");
+        const QString none = TCHForma::NoSubjectText;
+        const QString bad = TestSubject::BadCnpText;
+        QTest::newRow("no table") << -1 << "1800517123456" << none;
+        QTest::newRow("no row") << 0 << "1800517123456" << none;
+        QTest::newRow("empty CNP") << 1 << "" << none;
+        QTest::newRow("short CNP") << 1 << "180051712345" << bad;
+        QTest::newRow("letters") << 1 << "18005171234X6" << bad;
+        QTest::newRow("blanks") << 1 << " 180051712345" << bad;
     }
     void noSubjectEndsTheProgram() {
         QFETCH(int, rows);
         QFETCH(QString, cnp);
+        QFETCH(QString, message);
         TestDataDir other(TestDataDir::Content::Installation);
         EntrySubject s = subject();
         s.cnp = cnp;
@@ -89,7 +98,7 @@ private slots:
         TCHForma w(other.path());
         said.clear();
         QVERIFY(!w.start());
-        QCOMPARE(said.texts(), QStringList{TCHForma::NoSubjectText});
+        QCOMPARE(said.texts(), QStringList{message});
     }
 
     void selectionNeedsOneTest() {

@@ -40,7 +40,8 @@ QVariant stored(const QString& dir, const QString& table, const QString& key, co
     }
 }
 
-Run runProgram(const QString& program, const QString& dir, const QString& script, int timeoutMs) {
+Run runProgram(const QString& program, const QString& dir, const QString& script, int timeoutMs,
+               const QStringList& environment) {
     Run run;
     QFile file(QDir(dir).filePath(program + ".panel"));
     if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0)
@@ -52,6 +53,8 @@ Run runProgram(const QString& program, const QString& dir, const QString& script
     env.insert("VARDEN_PANEL", "script:" + file.fileName());
     env.insert("VARDEN_CLOCK", "virtual"); // minutes of a test in the seconds its ticks take
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VARDEN_BIN_DIR "/") + program, {});
     if (!process.waitForStarted())
@@ -61,6 +64,7 @@ Run runProgram(const QString& program, const QString& dir, const QString& script
         process.kill();
         process.waitForFinished(5000);
     }
+    run.crashed = process.exitStatus() == QProcess::CrashExit;
     run.exitCode = process.exitCode();
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return run;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // What the apparatus programs' tests share: the subject handed over in SerieSoferi.db, a stored field read back by
@@ -17,13 +18,15 @@ QVariant stored(const QString& dir, const QString& table, const QString& key, co
                 const QVariant& field);
 
 struct Run {
-    bool finished = false; // the program ended by itself within the time given
+    bool finished = false; // the program ended within the time given
+    bool crashed = false;  // ended by a signal
     int exitCode = -1;
     QString errors; // its error output
 };
 
 // Runs bin/PROGRAM in DIR with the panel script SCRIPT (written to DIR), offscreen and in simulated time, until it
-// ends (the script's TERMINARE) or timeoutMs of real time pass.
-Run runProgram(const QString& program, const QString& dir, const QString& script, int timeoutMs = 120000);
+// ends (the script's TERMINARE) or timeoutMs of real time pass. `environment` adds NAME=VALUE entries.
+Run runProgram(const QString& program, const QString& dir, const QString& script, int timeoutMs = 120000,
+               const QStringList& environment = {});
 
 } // namespace ApparatusTesting

@@ -4,6 +4,8 @@
 
 #include "domain/DateValue.h"
 #include "layouts/Layouts.h"
+#include "tables/Connection.h"
+#include "tables/Statement.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 
@@ -61,6 +63,14 @@ inline Stored stored(const QString& dir, const QString& table, const QString& ke
         if (t.asString(cnpField) == s.cnp && t.asFloat(dateField) == date && result.rows++ == 0)
             result.value = t.value(field);
     return result;
+}
+
+// Puts `cnp` into the hand-off as another program could, past the field's width.
+inline void setHandOffCnp(const QString& dir, const QString& cnp) {
+    Connection db(TableFiles::resolveOrThrow(dir, Layouts::serieSoferi().fileName), Connection::Mode::OpenExisting);
+    Statement s(db.handle(), QStringLiteral("UPDATE SerieSoferi SET CNP = ?"), QStringLiteral("SerieSoferi.db"));
+    s.bind(1, cnp);
+    s.step();
 }
 
 inline QString serieField(const QString& dir, const QString& name) {

@@ -6,10 +6,13 @@
 #include "results/NormLoader.h"
 #include "results/ResultStore.h"
 #include "support/TestDataDir.h"
+#include "tables/Connection.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
+#include "tables/TableSession.h"
 #include "ui/RecordingMessages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -17,6 +20,38 @@ using namespace KitFixtures;
 Q_DECLARE_METATYPE(NormThresholds)
 
 namespace {
+
+// Answers every question through `answer`, keeping what was asked and said.
+class AnsweringMessages final : public Messages {
+public:
+    explicit AnsweringMessages(std::function<bool(const QString&)> answer) : answer_(std::move(answer)) {}
+    void show(Kind, const QString& text) override { said << text; }
+    bool ask(Kind, const QString& text) override {
+        questions << text;
+        return answer_(text);
+    }
+    void beep() override {}
+
+    QStringList said;
+    QStringList questions;
+
+private:
+    std::function<bool(const QString&)> answer_;
+};
+
+QString doneMark(const QString& dir, const TestProfile& p) {
+    Table t(dir, Layouts::serieSoferi().fileName);
+    t.open();
+    t.first();
+    return t.asString(p.doneFieldIndex());
+}
+
+// A fresh installation's copy of `table` put back into dir.
+void copyTable(const QString& table, const QString& dir) {
+    TestDataDir fresh;
+    QFile::remove(QDir(dir).filePath(table));
+    QVERIFY(QFile::copy(fresh.filePath(table), QDir(dir).filePath(table)));
+}
 
 // EtB2.db with `rows` rows, row k holding k / 8 in Plover's column and 9 elsewhere.
 void makeNormTable(const QString& dir, int rows) {
@@ -252,6 +287,90 @@ private slots:
                     QCOMPARE(stored(dir.path(), table, Layouts::ClassKey, s, p.classColumn()).rows, 1);
         if (missing != p.detailTable)
             QCOMPARE(stored(dir.path(), p.detailTable, Layouts::DetailKey, s, 0).rows, 1);
+        // Not every result is there: the test is not marked done, and giving it again stores it whole.
+        QCOMPARE(doneMark(dir.path(), p), QString("N"));
+        copyTable(missing, dir.path());
+        said.clear();
+        ResultStore again(dir.path(), p);
+        QVERIFY(again.storeResults(p.coefficients, v, {}));
+        QVERIFY(said.isEmpty());
+        QVERIFY(again.markedDone());
+        QCOMPARE(doneMark(dir.path(), p), QString("D"));
+        QCOMPARE(stored(dir.path(), missing, missing == p.detailTable ? Layouts::DetailKey : Layouts::ClassKey, s, 0).rows,
+                 1);
+    }
+
+    // A mark left by an earlier run does not stand for a store that is replacing its results.
+    void anEarlierMarkIsClearedBeforeTheResults() {
+        TestDataDir dir;
+        handOver(dir.path());
+        const TestProfile p = TestProfile::plover();
+        QVERIFY(ResultStore(dir.path(), p).storeResults(p.coefficients, values({0.3, 1.5}), {}));
+        QCOMPARE(doneMark(dir.path(), p), QString("D"));
+        QString markWhileStoring;
+        QVERIFY(ResultStore(dir.path(), p).storeResults(p.coefficients, values({0.3, 1.5}), {}, [&] {
+            markWhileStoring = doneMark(dir.path(), p);
+        }));
+        QCOMPARE(markWhileStoring, QString("N"));
+        QCOMPARE(doneMark(dir.path(), p), QString("D"));
+    }
+
+    void aMalformedCodeStoresNothing_data() {
+        QTest::addColumn<QString>("cnp");
+        QTest::newRow("empty") << "";
+        QTest::newRow("longer than 13") << "17506121234567";
+        QTest::newRow("not digits") << "1750612-23456";
+    }
+    void aMalformedCodeStoresNothing() {
+        QFETCH(QString, cnp);
+        TestDataDir dir;
+        handOver(dir.path());
+        setHandOffCnp(dir.path(), cnp);
+        const TestProfile p = TestProfile::plover();
+        QVERIFY(!ResultStore(dir.path(), p).storeResults(p.coefficients, values({0.3, 1.5}), {}));
+        QCOMPARE(said.texts(), QStringList{TestSubject::BadCnpText});
+        for (const char* table : {"B2.db", "CoefB5.db", "Plover.dbf"}) {
+            Table t(dir.path(), table);
+            t.open();
+            QVERIFY2(t.isEmpty(), table);
+        }
+        QCOMPARE(doneMark(dir.path(), p), QString("N"));
+    }
+
+    // A table another program holds past the wait is asked about; "Nu" keeps today's message and leaves the test
+    // not done, "Da" (the other program done meanwhile) stores it.
+    void aBusyTableIsAskedAbout_data() {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("Nu") << false;
+        QTest::newRow("Da") << true;
+    }
+    void aBusyTableIsAskedAbout() {
+        QFETCH(bool, retry);
+        TestDataDir dir;
+        const Subject s;
+        handOver(dir.path(), s);
+        TableSession::setBusyTimeoutMs(100);
+        auto holder = std::make_unique<Connection>(TableFiles::resolve(dir.path(), "CoefB5.db"),
+                                                   Connection::Mode::OpenExisting);
+        holder->exec("BEGIN IMMEDIATE");
+        AnsweringMessages answers([&](const QString&) {
+            if (retry)
+                holder.reset(); // the other program lets go
+            return retry;
+        });
+        ScopedMessages answering(answers);
+        const TestProfile p = TestProfile::plover();
+        ResultStore store(dir.path(), p);
+        QVERIFY(store.storeResults(p.coefficients, values({0.3, 1.5}), {}));
+        TableSession::setBusyTimeoutMs(8000);
+        QCOMPARE(answers.questions, QStringList{"Tabelul CoefB5.db este folosit de alt program. Reincercati?"});
+        QCOMPARE(answers.said, retry ? QStringList() : QStringList{"Nu s-a putut stoca in  tabelul CoefB5.db"});
+        holder.reset();
+        QCOMPARE(stored(dir.path(), "CoefB5.db", Layouts::ClassKey, s, 6).rows, retry ? 1 : 0);
+        QCOMPARE(stored(dir.path(), "CoefB2.db", Layouts::ClassKey, s, 6).rows, 1); // the others went in
+        QCOMPARE(stored(dir.path(), "Plover.dbf", Layouts::DetailKey, s, 0).rows, 1);
+        QCOMPARE(store.markedDone(), retry);
+        QCOMPARE(doneMark(dir.path(), p), QString(retry ? "D" : "N"));
     }
 
     void coefficientsRoundedAsEachProgramRoundsThem_data() {

@@ -61,3 +61,12 @@ Cnp::Check Cnp::check(const QString& text) {
         return Check::BadDate;
     return Check::Valid;
 }
+
+bool Cnp::isWellFormed(const QString& text) {
+    if (text.size() != 13)
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}

@@ -18,4 +18,7 @@ public:
     // "M" for an odd first digit (1, 3, 5, 7), "F" for an even one (2, 4, 6, 8), "" for 0, 9 or anything else.
     static QString sex(const QString& cnp);
     static int century(QChar first);
+    // Exactly 13 digits 0-9: the only codes the programs key stored rows by (an empty or longer code would land on
+    // nobody's or on another person's rows).
+    static bool isWellFormed(const QString& text);
 };

@@ -2,17 +2,21 @@
 
 #include "DataFileMode.h"
 #include "DatabaseError.h"
+#include "Statement.h"
 #include "TableSession.h"
+#include "WriteFaults.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
 
 Connection::Connection(const QString& path, Mode mode) : path_(path) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // A table file that is a symbolic link could lead out of the data directory: it is refused, never followed.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
     if (mode != Mode::OpenExisting)
         flags |= SQLITE_OPEN_CREATE;
     // A new table file starts with the data directory's mode; SQLite gives its journals the file's own mode.
     // A failure here shows as SQLite's own when it opens the file.
+    WriteFaults::install();
     if (mode == Mode::CreateIfMissing)
         DataFileMode::createEmpty(path);
     const QByteArray name = mode == Mode::InMemory ? QByteArray(":memory:") : path.toUtf8();
@@ -25,10 +29,9 @@ Connection::Connection(const QString& path, Mode mode) : path_(path) {
     }
     sqlite3_extended_result_codes(db_, 1);
     // A writer waits for a reader (and the other way round) instead of failing at once.
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_timeout(db_, TableSession::busyTimeoutMs());
     try {
-        exec(TableSession::durableWrites() ? QStringLiteral("PRAGMA synchronous=FULL")
-                                           : QStringLiteral("PRAGMA synchronous=OFF"));
+        setDurability(QStringLiteral("main"));
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -37,6 +40,50 @@ Connection::Connection(const QString& path, Mode mode) : path_(path) {
 
 Connection::~Connection() {
     sqlite3_close_v2(db_);
+}
+
+void Connection::setDurability(const QString& schema) {
+    exec(QStringLiteral("PRAGMA %1.synchronous=%2")
+             .arg(schema, TableSession::durableWrites() ? QStringLiteral("FULL") : QStringLiteral("OFF")));
+}
+
+void Connection::attach(const QString& path, const QString& schema) {
+    if (QFileInfo(path).isSymLink())
+        throw DatabaseError(QFileInfo(path).fileName(), QStringLiteral("a table file may not be a symbolic link"));
+    Statement s(db_, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), QFileInfo(path).fileName());
+    s.bind(1, path);
+    s.step();
+    setDurability(schema);
+}
+
+void Connection::begin() {
+    if (transactionDepth_ == 0)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    ++transactionDepth_;
+}
+
+void Connection::commit() {
+    if (transactionDepth_ == 1) {
+        try {
+            exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A commit that failed (a reader holding the file past the busy timeout) writes nothing.
+            transactionDepth_ = 0;
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    --transactionDepth_;
+}
+
+void Connection::rollback() {
+    if (transactionDepth_ == 0)
+        return;
+    if (--transactionDepth_ > 0)
+        return;
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Connection::exec(const QString& sql) {

@@ -21,9 +21,21 @@ public:
     qint64 lastInsertRowid() const;
     int changes() const;
 
-    static constexpr int BusyTimeoutMs = 8000;
+    // One write transaction, counted: tables sharing this connection (the files of a group attached to it) nest
+    // their own transactions inside the group's, and only the outermost commit writes.
+    void begin();
+    void commit();
+    // Rolls back the outermost transaction; an inner one only leaves it (the outer one is rolled back by whoever
+    // began it, when the error reaches it).
+    void rollback();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+    // Attaches another table file under `schema`, with the same durability as the main one.
+    void attach(const QString& path, const QString& schema);
 
 private:
+    void setDurability(const QString& schema);
+
     sqlite3* db_ = nullptr;
     QString path_;
+    int transactionDepth_ = 0;
 };

@@ -11,6 +11,8 @@ public:
     const QString& file() const { return file_; }
     const QString& message() const { return message_; }
     int sqliteCode() const { return sqliteCode_; }
+    // Another program held the file longer than the engine waits for it.
+    bool isBusy() const;
     QString text() const;
 
 private:

@@ -33,9 +33,37 @@ void Table::open() {
     if (isOpen())
         return;
     path_ = TableFiles::resolveOrThrow(dir_, fileName_);
-    auto db = std::make_unique<Connection>(path_, Connection::Mode::OpenExisting);
-    const TableFiles::Contents c = TableFiles::inspect(*db, fileName_);
-    db_ = std::move(db);
+    ownDb_ = std::make_unique<Connection>(path_, Connection::Mode::OpenExisting);
+    db_ = ownDb_.get();
+    try {
+        finishOpen(QStringLiteral("main"));
+    } catch (...) {
+        db_ = nullptr;
+        ownDb_.reset();
+        throw;
+    }
+}
+
+void Table::openOn(Connection& db, const QString& schema) {
+    if (isOpen())
+        return;
+    path_ = db.path();
+    db_ = &db;
+    try {
+        finishOpen(schema);
+    } catch (...) {
+        db_ = nullptr;
+        throw;
+    }
+}
+
+QString Table::qualified() const {
+    return TableFiles::quote(schema_) + QLatin1Char('.') + TableFiles::quote(tableName_);
+}
+
+void Table::finishOpen(const QString& schema) {
+    schema_ = schema;
+    const TableFiles::Contents c = TableFiles::inspect(*db_, fileName_, schema_);
     tableName_ = c.tableName;
     fields_ = c.fields;
     protected_ = c.isProtected;
@@ -43,8 +71,7 @@ void Table::open() {
     // The first row is current; the others are learnt when needed.
     rowids_.clear();
     rowidsRead_ = false;
-    Statement first(db_->handle(),
-                    QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(TableFiles::quote(tableName_)),
+    Statement first(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(qualified()),
                     fileName_);
     pinned_ = -1;
     placePending_ = false;
@@ -56,10 +83,13 @@ void Table::open() {
 }
 
 void Table::close() {
-    if (transactionDepth_ > 0)
-        rollback();
+    // A table of a group leaves the group's transaction to the group.
+    if (ownDb_)
+        while (ownDb_->inTransaction())
+            ownDb_->rollback();
     readRow_.reset();
-    db_.reset();
+    db_ = nullptr;
+    ownDb_.reset();
     state_ = State::Closed;
     rowids_.clear();
     rowidsRead_ = false;
@@ -71,7 +101,7 @@ void Table::close() {
 }
 
 qint64 Table::dataVersion() const {
-    Statement s(db_->handle(), QStringLiteral("PRAGMA data_version"), fileName_);
+    Statement s(db_->handle(), QStringLiteral("PRAGMA %1.data_version").arg(TableFiles::quote(schema_)), fileName_);
     return s.step() ? s.column(0).toLongLong() : -1;
 }
 
@@ -80,7 +110,7 @@ void Table::loadRowids() const {
     rowidsRead_ = true;
     // Read before the rows: a write landing in between makes the next comparison fail, never pass wrongly.
     rowidsVersion_ = dataVersion();
-    Statement s(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(TableFiles::quote(tableName_)),
+    Statement s(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(qualified()),
                 fileName_);
     while (s.step())
         rowids_.push_back(s.column(0).toLongLong());
@@ -142,7 +172,7 @@ void Table::loadCurrent() const {
     if (hasRows()) {
         if (!readRow_)
             readRow_ = std::make_unique<Statement>(
-                db_->handle(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(TableFiles::quote(tableName_)),
+                db_->handle(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(qualified()),
                 fileName_);
         Statement& s = *readRow_;
         s.bind(1, currentRowid());
@@ -213,7 +243,7 @@ void Table::post() {
     for (int i = 0; i < fieldCount(); ++i)
         if (dirty_[size_t(i)])
             cols.push_back(i);
-    const QString table = TableFiles::quote(tableName_);
+    const QString table = qualified();
 
     if (state_ == State::Edit) {
         const qint64 rowid = currentRowid();
@@ -228,6 +258,7 @@ void Table::post() {
                 s.bind(i++, row_[size_t(c)]);
             s.bind(i, rowid);
             s.step();
+            requireOneChange("write");
         }
         state_ = State::Browse;
         loaded_ = false;
@@ -296,10 +327,18 @@ void Table::remove() {
     requireBrowse("delete");
     const qint64 rowid = currentRowid();
     learnRowids();
-    Statement s(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(TableFiles::quote(tableName_)),
-                fileName_);
+    Statement s(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualified()), fileName_);
     s.bind(1, rowid);
     s.step();
+    if (db_->changes() != 1) {
+        // Gone already (another program deleted it since it was located), or still there where a rowid lookup does
+        // not reach it: a scan tells which.
+        Statement scan(db_->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid + 0 = ?").arg(qualified()),
+                       fileName_);
+        scan.bind(1, rowid);
+        if (scan.step())
+            requireOneChange("delete");
+    }
     // A row another program deleted since it was located is not in the list: the next one is already in its place.
     if (!rowids_.empty() && rowids_[size_t(pos_)] == rowid)
         rowids_.erase(rowids_.begin() + pos_);
@@ -314,7 +353,7 @@ void Table::remove() {
 
 void Table::emptyTable() {
     requireBrowse("empty the table");
-    db_->exec(QStringLiteral("DELETE FROM %1").arg(TableFiles::quote(tableName_)));
+    db_->exec(QStringLiteral("DELETE FROM %1").arg(qualified()));
     rowids_.clear();
     rowidsRead_ = true;
     placePending_ = false;
@@ -345,8 +384,7 @@ bool Table::locate(const QString& keyFields, const QVariantList& values) {
         }
     }
     Statement s(db_->handle(),
-                QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
-                    .arg(TableFiles::quote(tableName_), where),
+                QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(qualified(), where),
                 fileName_);
     for (size_t i = 0; i < binds.size(); ++i)
         s.bind(int(i) + 1, binds[i]);
@@ -384,21 +422,21 @@ void Table::editOrAppend(const QString& keyFields, const QVariantList& values) {
 
 void Table::begin() {
     requireOpen();
-    if (transactionDepth_++ == 0)
-        db_->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    db_->begin();
 }
 
 void Table::commit() {
-    if (--transactionDepth_ == 0)
-        db_->exec(QStringLiteral("COMMIT"));
+    db_->commit();
 }
 
 void Table::rollback() {
-    if (transactionDepth_ > 0 && --transactionDepth_ == 0) {
-        try {
-            db_->exec(QStringLiteral("ROLLBACK"));
-        } catch (const DatabaseError&) {
-            // Nothing to roll back: the failed statement already ended the transaction.
-        }
-    }
+    db_->rollback();
+}
+
+void Table::requireOneChange(const char* what) const {
+    // A damaged file can show a row to a scan that its rowid lookup then misses: the statement succeeds and
+    // changes nothing.
+    if (db_->changes() != 1)
+        throw DatabaseError(fileName_, QStringLiteral("the row to %1 was not found; the table file may be damaged")
+                                           .arg(QLatin1String(what)));
 }

@@ -20,6 +20,9 @@ public:
     ~Table() override;
 
     void open();
+    // Opens the table held under `schema` of a connection someone else owns (a TableGroup's): its writes join that
+    // connection's transaction. The connection must outlive the open table.
+    void openOn(Connection& db, const QString& schema);
     void close();
     bool isOpen() const { return state_ != State::Closed; }
     State state() const { return state_; }
@@ -91,12 +94,19 @@ private:
     void commit();
     void rollback();
     qint64 currentRowid() const;
+    void finishOpen(const QString& schema);
+    // The table's name as SQL names it: schema and table, both quoted.
+    QString qualified() const;
+    // A write by rowid that changed no row did not happen: an error, never a success.
+    void requireOneChange(const char* what) const;
 
     QString dir_;
     QString path_;
     QString tableName_;
     bool protected_ = false;
-    std::unique_ptr<Connection> db_;
+    std::unique_ptr<Connection> ownDb_;
+    Connection* db_ = nullptr;
+    QString schema_;
     // The row read, prepared once per opening (declared after db_: finalized before the connection closes).
     mutable std::unique_ptr<Statement> readRow_;
     State state_ = State::Closed;
@@ -114,5 +124,4 @@ private:
     mutable bool loaded_ = false;
     std::vector<bool> dirty_;
     qint64 insertBefore_ = -1;
-    int transactionDepth_ = 0;
 };

@@ -46,12 +46,14 @@ QString TableFiles::resolveOrThrow(const QString& dir, const QString& fileName) 
     return path;
 }
 
-TableFiles::Contents TableFiles::inspect(Connection& db, const QString& fileName) {
+TableFiles::Contents TableFiles::inspect(Connection& db, const QString& fileName, const QString& schema) {
     Contents c;
     QStringList tables;
+    const QString in = quote(schema);
     {
         Statement s(db.handle(),
-                    QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"),
+                    QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'")
+                        .arg(in),
                     fileName);
         while (s.step())
             tables << s.column(0).toString();
@@ -67,7 +69,8 @@ TableFiles::Contents TableFiles::inspect(Connection& db, const QString& fileName
         c.tableName = tables.front();
     }
     if (hasProtection) {
-        Statement s(db.handle(), QStringLiteral("SELECT digest FROM %1").arg(quote(QString::fromLatin1(ProtectionTable))),
+        Statement s(db.handle(),
+                    QStringLiteral("SELECT digest FROM %1.%2").arg(in, quote(QString::fromLatin1(ProtectionTable))),
                     fileName);
         c.isProtected = true;
         bool granted = false;
@@ -76,7 +79,7 @@ TableFiles::Contents TableFiles::inspect(Connection& db, const QString& fileName
         if (!granted)
             throw DatabaseError(fileName, QStringLiteral("the table is protected and no valid password was given"));
     }
-    Statement info(db.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quote(c.tableName)), fileName);
+    Statement info(db.handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(in, quote(c.tableName)), fileName);
     while (info.step())
         c.fields.push_back(FieldDef::fromSqlType(info.column(1).toString(), info.column(2).toString()));
     return c;

@@ -23,7 +23,7 @@ public:
     static QString resolveOrThrow(const QString& dir, const QString& fileName);
     // Reads the table's name and fields; throws DatabaseError when the file is not a table of ours, or when it is
     // protected and the session lacks its password.
-    static Contents inspect(Connection& db, const QString& fileName);
+    static Contents inspect(Connection& db, const QString& fileName, const QString& schema = QStringLiteral("main"));
     // Creates the table anew from its fields, replacing one of that name (whatever its letter case). With a password
     // the table is protected by it. Returns the path of the file.
     static QString create(const QString& dir, const QString& fileName, const FieldList& fields,

@@ -7,6 +7,7 @@
 
 namespace {
 QMutex mutex;
+std::atomic<int> busyTimeout{8000};
 std::atomic<bool> durable{true};
 QSet<QString>& digests() {
     static QSet<QString> set;
@@ -37,3 +38,7 @@ bool TableSession::hasPasswordDigest(const QString& d) {
 void TableSession::setDurableWrites(bool d) { durable = d; }
 
 bool TableSession::durableWrites() { return durable; }
+
+void TableSession::setBusyTimeoutMs(int ms) { busyTimeout = ms; }
+
+int TableSession::busyTimeoutMs() { return busyTimeout; }

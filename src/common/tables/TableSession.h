@@ -14,4 +14,9 @@ public:
     // Every write waits for the disk unless a bulk writer that can redo its work (the initializer) says otherwise.
     static void setDurableWrites(bool durable);
     static bool durableWrites();
+
+    // How long a write waits for a file another program holds before it fails as busy (a few seconds, so the
+    // console and a running test program share tables; tests make it short).
+    static void setBusyTimeoutMs(int ms);
+    static int busyTimeoutMs();
 };

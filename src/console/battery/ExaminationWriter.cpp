@@ -6,6 +6,7 @@
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
+#include "tables/TableGroup.h"
 
 namespace ExaminationWriter {
 
@@ -46,6 +47,58 @@ HandOffResult handOff(const QString& dir, ExamenCurent& exam, const QDate& today
     return HandOffResult::Written;
 }
 
+namespace {
+
+void writePilotRow(Table& pilot, const ExamenCurent& exam, const ReasonSelection& selection, const QVariantList& key,
+                   const QDate& examDate) {
+    pilot.editOrAppend(Layouts::ArchiveKey, key);
+    pilot.setInteger("NrRegistru", exam.NrRegistru);
+    pilot.setString("CNP", exam.CNP);
+    pilot.setString("NumePrenume", exam.NumePrenume);
+    pilot.setString("Beneficiar", exam.Beneficiar);
+    pilot.setString("Motivul1", exam.IndexMotiv1 == 1 ? selection.reasons.value(0) : QString());
+    pilot.setString("Motivul2", exam.IndexMotiv2 == 2 ? selection.reasons.value(1) : QString());
+    pilot.setString("TipActivitate", activityCodeString(selection, exam.IndexMotiv1, exam.IndexMotiv2));
+    pilot.setString("Cod_Laborator", exam.CodLaborator);
+    pilot.setString("CodPsihologi", exam.CodPsiholog);
+    pilot.setString("Aviz", QStringLiteral("NIMIC"));
+    pilot.setDate("Data_examinarii", examDate);
+    pilot.setDateValue(pilot.fieldIndex("Data_Aviz"), 0);
+    pilot.setInteger("ModTestare", exam.ModTestare);
+    pilot.setString("LocalitNastere", exam.LocalitNastere);
+    pilot.setString("DomiciliuActual", exam.Domiciliu);
+    pilot.setString("Functia", exam.Functie);
+    pilot.setString("NivelStudii", exam.Studii);
+    pilot.setString("ParolaPsiholog", QString()); // nothing reads it back; no password is kept here
+    pilot.setInteger("NrCrtSocietate", exam.NrCrtSocietate);
+    pilot.setInteger("NrCrtMotiv", exam.NrCrtMotiv);
+    pilot.setInteger("NrCrtFunctie", exam.NrCrtFunctie);
+    pilot.post();
+}
+
+// The done marks of the examination's tests; a row that exists keeps the marks already done.
+void writeDoneMarks(Table& tests, const ExamenCurent& exam, const QVariantList& key, const QDate& examDate,
+                    const QStringList& done) {
+    const bool found = tests.locate(Layouts::ArchiveKey, key);
+    if (found)
+        tests.edit();
+    else
+        tests.append();
+    tests.setString(0, exam.CNP);
+    tests.setDate(1, examDate);
+    for (int p = 2; p <= 21; ++p) {
+        const QString stored = found ? tests.asString(p) : QString();
+        if (!found || stored.isEmpty() || stored == TestFlag::NotDone)
+            tests.setString(p, done.value(p - 2));
+    }
+    for (int p = 22; p <= 43; ++p)
+        if (!found || tests.asString(p).isEmpty())
+            tests.setString(p, TestFlag::NotDone);
+    tests.post();
+}
+
+} // namespace
+
 WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const ReasonSelection& selection,
                          QDate* writtenDate) {
     // The hand-off row: its date is the examination's key, its Test fields the tests done.
@@ -64,61 +117,23 @@ WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const Rea
     }
     const QVariantList key{exam.CNP, examDate};
 
+    // The archive row and the examination's done marks are one store: both files commit together or neither does
+    // (an archive row without its marks would list an examination whose tests are missing).
+    const QString pilotFile = Layouts::pilotSoferi().fileName;
+    WriteResult failing = WriteResult::PilotDamaged;
     try {
-        Table pilot(dir, Layouts::pilotSoferi().fileName);
-        pilot.open();
-        pilot.inTransaction([&] {
-            pilot.editOrAppend(Layouts::ArchiveKey, key);
-            pilot.setInteger("NrRegistru", exam.NrRegistru);
-            pilot.setString("CNP", exam.CNP);
-            pilot.setString("NumePrenume", exam.NumePrenume);
-            pilot.setString("Beneficiar", exam.Beneficiar);
-            pilot.setString("Motivul1", exam.IndexMotiv1 == 1 ? selection.reasons.value(0) : QString());
-            pilot.setString("Motivul2", exam.IndexMotiv2 == 2 ? selection.reasons.value(1) : QString());
-            pilot.setString("TipActivitate", activityCodeString(selection, exam.IndexMotiv1, exam.IndexMotiv2));
-            pilot.setString("Cod_Laborator", exam.CodLaborator);
-            pilot.setString("CodPsihologi", exam.CodPsiholog);
-            pilot.setString("Aviz", QStringLiteral("NIMIC"));
-            pilot.setDate("Data_examinarii", examDate);
-            pilot.setDateValue(pilot.fieldIndex("Data_Aviz"), 0);
-            pilot.setInteger("ModTestare", exam.ModTestare);
-            pilot.setString("LocalitNastere", exam.LocalitNastere);
-            pilot.setString("DomiciliuActual", exam.Domiciliu);
-            pilot.setString("Functia", exam.Functie);
-            pilot.setString("NivelStudii", exam.Studii);
-            pilot.setString("ParolaPsiholog", QString()); // nothing reads it back; no password is kept here
-            pilot.setInteger("NrCrtSocietate", exam.NrCrtSocietate);
-            pilot.setInteger("NrCrtMotiv", exam.NrCrtMotiv);
-            pilot.setInteger("NrCrtFunctie", exam.NrCrtFunctie);
-            pilot.post();
+        TableGroup group(dir, {pilotFile, Layouts::testEfSoferi().fileName});
+        group.inTransaction([&] {
+            writePilotRow(group.table(0), exam, selection, key, examDate);
+            failing = WriteResult::TestsDamaged;
+            writeDoneMarks(group.table(1), exam, key, examDate, done);
+            failing = WriteResult::PilotDamaged;
         });
-    } catch (const DatabaseError&) {
-        return WriteResult::PilotDamaged;
-    }
-
-    try {
-        Table tests(dir, Layouts::testEfSoferi().fileName);
-        tests.open();
-        tests.inTransaction([&] {
-            const bool found = tests.locate(Layouts::ArchiveKey, key);
-            if (found)
-                tests.edit();
-            else
-                tests.append();
-            tests.setString(0, exam.CNP);
-            tests.setDate(1, examDate);
-            for (int p = 2; p <= 21; ++p) {
-                const QString stored = found ? tests.asString(p) : QString();
-                if (!found || stored.isEmpty() || stored == TestFlag::NotDone)
-                    tests.setString(p, done.value(p - 2));
-            }
-            for (int p = 22; p <= 43; ++p)
-                if (!found || tests.asString(p).isEmpty())
-                    tests.setString(p, TestFlag::NotDone);
-            tests.post();
-        });
-    } catch (const DatabaseError&) {
-        return WriteResult::TestsDamaged;
+    } catch (const DatabaseError& e) {
+        const bool opening = failing == WriteResult::PilotDamaged;
+        if (opening && e.file().compare(pilotFile, Qt::CaseInsensitive) != 0)
+            failing = WriteResult::TestsDamaged;
+        return failing;
     }
     if (writtenDate)
         *writtenDate = examDate;

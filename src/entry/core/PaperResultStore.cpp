@@ -7,6 +7,8 @@
 #include "results/ResultStore.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
+#include "tables/TableGroup.h"
+#include "ui/BusyRetry.h"
 #include "ui/Messages.h"
 
 PaperResultStore::PaperResultStore(QString dataDir, EntrySubject subject)
@@ -48,27 +50,25 @@ PaperResultStore::Outcome PaperResultStore::store(const PaperTest& test, const P
 
 bool PaperResultStore::writeArchiveRows(const PaperTest& test) {
     const QVariantList key{subject_.cnp, subject_.examDate};
+    const QString pilotFile = Layouts::pilotSoferi().fileName;
     try {
-        Table pilot(dataDir_, Layouts::pilotSoferi().fileName);
-        pilot.open();
-        pilot.inTransaction([&] {
-            pilot.editOrAppend(Layouts::ArchiveKey, key);
-            pilot.setString(1, subject_.cnp);
-            pilot.setDateValue(10, subject_.examDate);
-            pilot.post();
+        // The archive row and its done mark go in together or not at all.
+        BusyRetry::run(pilotFile, [&] {
+            TableGroup group(dataDir_, {pilotFile, Layouts::testEfSoferi().fileName});
+            Table& pilot = group.table(0);
+            Table& done = group.table(1);
+            group.inTransaction([&] {
+                pilot.editOrAppend(Layouts::ArchiveKey, key);
+                pilot.setString(1, subject_.cnp);
+                pilot.setDateValue(10, subject_.examDate);
+                pilot.post();
+                done.editOrAppend(Layouts::ArchiveKey, key);
+                done.setString(0, subject_.cnp);
+                done.setDateValue(1, subject_.examDate);
+                done.setString(TestColumns::classColumn(test.tableTest()), QStringLiteral("D"));
+                done.post();
+            });
         });
-        pilot.close();
-
-        Table done(dataDir_, Layouts::testEfSoferi().fileName);
-        done.open();
-        done.inTransaction([&] {
-            done.editOrAppend(Layouts::ArchiveKey, key);
-            done.setString(0, subject_.cnp);
-            done.setDateValue(1, subject_.examDate);
-            done.setString(TestColumns::classColumn(test.tableTest()), QStringLiteral("D"));
-            done.post();
-        });
-        done.close();
         return true;
     } catch (const DatabaseError&) {
         messages().plain(ArchiveFailedText);

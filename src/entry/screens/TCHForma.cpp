@@ -1,7 +1,9 @@
 #include "screens/TCHForma.h"
 
 #include "core/PositionTable.h"
+#include "domain/Cnp.h"
 #include "layouts/Layouts.h"
+#include "results/TestSubject.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
 #include "ui/FullScreen.h"
@@ -85,6 +87,12 @@ bool TCHForma::start() {
     subject_ = EntrySubject::read(dataDir_);
     if (!subject_) {
         messages().plain(NoSubjectText);
+        return false;
+    }
+    // A code that is not 13 digits would file the results under nobody's or another person's key.
+    if (!Cnp::isWellFormed(subject_->cnp)) {
+        messages().error(QString::fromLatin1(TestSubject::BadCnpText));
+        subject_.reset();
         return false;
     }
     store_ = std::make_unique<PaperResultStore>(dataDir_, *subject_);

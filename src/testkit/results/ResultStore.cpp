@@ -1,9 +1,11 @@
 #include "results/ResultStore.h"
 
 #include "layouts/Layouts.h"
+#include "domain/TestFlag.h"
 #include "results/Classing.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
+#include "ui/BusyRetry.h"
 #include "ui/Messages.h"
 
 #include <stdexcept>
@@ -12,33 +14,65 @@ ResultStore::ResultStore(QString dataDir, TestProfile profile)
     : dataDir_(std::move(dataDir)), profile_(std::move(profile)), classes_(profile_.coefficients.size(), 0) {}
 
 bool ResultStore::storeResults(const std::vector<CoefficientSlot>& coefficients, const std::vector<SlotValue>& values,
-                               const DetailWriter& detail) {
+                               const DetailWriter& detail, const BeforeMark& beforeMark) {
     if (values.size() != coefficients.size())
         throw std::invalid_argument("one value per coefficient slot");
-    subject_ = TestSubject::readAndMarkDone(dataDir_, profile_.doneFieldIndex());
-    if (!subject_) {
+    markedDone_ = false;
+    TestSubject s;
+    const TestSubject::Read read = TestSubject::read(dataDir_, &s);
+    if (read == TestSubject::Read::BadCnp) {
+        subject_.reset();
+        messages().error(QString::fromLatin1(TestSubject::BadCnpText));
+        return false;
+    }
+    subject_ = s;
+    // The hand-off row must take a write before any result is stored; clearing the mark is that write, and an
+    // earlier run's mark must not stand for the results this one is replacing.
+    if (read == TestSubject::Read::Missing || !setDone(TestFlag::NotDone)) {
+        subject_.reset();
         messages().plain(QStringLiteral("Nu se poate deschide baza de date personale"));
         return false;
     }
+    allWritten_ = true;
     for (size_t i = 0; i < coefficients.size(); ++i)
         classAndStore(coefficients[i], values[i]);
     for (size_t i = 0; i < coefficients.size(); ++i)
         storeCoefficient(coefficients[i], values[i].value);
     storeDetail(detail);
+    if (beforeMark)
+        beforeMark();
+    if (allWritten_) {
+        markedDone_ = setDone(TestFlag::Done);
+        if (!markedDone_)
+            messages().plain(QStringLiteral("Nu se poate deschide baza de date personale"));
+    }
     return true;
+}
+
+bool ResultStore::setDone(const QString& flag) {
+    try {
+        BusyRetry::run(Layouts::serieSoferi().fileName,
+                       [&] { subject_->setDone(dataDir_, profile_.doneFieldIndex(), flag); });
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
 }
 
 int ResultStore::classAndStore(const CoefficientSlot& slot, const SlotValue& value) {
     const int c = value.classed ? Classing::classify(slot, value.value, value.overrideCounts) : 0;
     if (slot.number >= 1 && size_t(slot.number) <= classes_.size())
         classes_[size_t(slot.number - 1)] = c;
-    writeColumn(slot.classTable(), double(c));
+    if (!writeColumn(slot.classTable(), double(c)))
+        allWritten_ = false;
     return c;
 }
 
 bool ResultStore::storeCoefficient(const CoefficientSlot& slot, double value) {
     const double stored = profile_.coefficientRounding ? profile_.coefficientRounding->apply(value) : value;
-    return writeColumn(slot.coefficientTable(), stored);
+    const bool written = writeColumn(slot.coefficientTable(), stored);
+    allWritten_ = allWritten_ && written;
+    return written;
 }
 
 bool ResultStore::writeColumn(const QString& tableName, double value) {
@@ -50,16 +84,18 @@ bool ResultStore::writeColumn(const QString& tableName, double value) {
 bool ResultStore::writeKeyedColumn(const QString& dataDir, const QString& tableName, const QString& cnp,
                                    double examDate, int column, double value) {
     try {
-        Table t(dataDir, tableName);
-        t.open();
-        t.inTransaction([&] {
-            t.editOrAppend(Layouts::ClassKey, {cnp, examDate});
-            t.setString(0, cnp);
-            t.setDateValue(1, examDate);
-            t.setFloat(column, value);
-            t.post();
+        BusyRetry::run(tableName, [&] {
+            Table t(dataDir, tableName);
+            t.open();
+            t.inTransaction([&] {
+                t.editOrAppend(Layouts::ClassKey, {cnp, examDate});
+                t.setString(0, cnp);
+                t.setDateValue(1, examDate);
+                t.setFloat(column, value);
+                t.post();
+            });
+            t.close();
         });
-        t.close();
         return true;
     } catch (const DatabaseError&) {
         messages().plain(QStringLiteral("Nu s-a putut stoca in  tabelul ") + tableName);
@@ -71,25 +107,28 @@ bool ResultStore::storeDetail(const DetailWriter& detail) {
     if (!subject_)
         throw std::logic_error("no subject to store for");
     try {
-        Table t(dataDir_, profile_.detailTable);
-        t.open();
-        t.inTransaction([&] {
-            t.editOrAppend(Layouts::DetailKey, {subject_->cnp, subject_->examDate});
-            t.setString(0, subject_->name);
-            t.setString(1, subject_->cnp);
-            t.setInteger(2, subject_->age());
-            t.setString(3, subject_->studies);
-            t.setString(4, subject_->function);
-            t.setDateValue(5, subject_->examDate);
-            t.setInteger(6, subject_->registerNumber);
-            if (detail)
-                detail(t);
-            if (t.state() != Table::State::Browse) // the writer may have posted already
-                t.post();
+        BusyRetry::run(profile_.detailTable, [&] {
+            Table t(dataDir_, profile_.detailTable);
+            t.open();
+            t.inTransaction([&] {
+                t.editOrAppend(Layouts::DetailKey, {subject_->cnp, subject_->examDate});
+                t.setString(0, subject_->name);
+                t.setString(1, subject_->cnp);
+                t.setInteger(2, subject_->age());
+                t.setString(3, subject_->studies);
+                t.setString(4, subject_->function);
+                t.setDateValue(5, subject_->examDate);
+                t.setInteger(6, subject_->registerNumber);
+                if (detail)
+                    detail(t);
+                if (t.state() != Table::State::Browse) // the writer may have posted already
+                    t.post();
+            });
+            t.close();
         });
-        t.close();
         return true;
     } catch (const DatabaseError&) {
+        allWritten_ = false;
         messages().plain(
             QStringLiteral("Nu s-a putut face stocarea!Probabil baza de date aferenta probei este alterata."));
         return false;

@@ -11,9 +11,13 @@
 
 class Table;
 
-// The store step at the end of FOND: reads the subject and marks the test done, classes and stores every slot's
-// value in the shared class and coefficient tables, and writes the program's detail row. Every row is keyed by the
+// The store step at the end of FOND: reads the subject, classes and stores every slot's value in the shared class
+// and coefficient tables, writes the program's detail row, and marks the test done. Every row is keyed by the
 // subject's CNP and examination date, so running the test again for the same subject and date replaces them.
+//
+// The done mark is the store's commit record: it is cleared before the first result is written and set only once
+// every result row is, so a store cut short (a crash, a power cut, a table that failed) leaves the test not done,
+// never done without its results; running the test again stores it whole.
 class ResultStore {
 public:
     struct SlotValue {
@@ -30,10 +34,16 @@ public:
 
     ResultStore(QString dataDir, TestProfile profile);
 
-    // The whole step, in order. False when the subject could not be read: then nothing at all was stored and
-    // "Nu se poate deschide baza de date personale" was shown. `values` has one entry per slot, in slot order.
+    // Runs after the result rows and before the done mark (the trial file).
+    using BeforeMark = std::function<void()>;
+
+    // The whole step, in order. False when the subject could not be read or its hand-off row written: then nothing
+    // at all was stored and "Nu se poate deschide baza de date personale" was shown. `values` has one entry per slot,
+    // in slot order. True once the step ran; the test is marked done only when every row was written.
     bool storeResults(const std::vector<CoefficientSlot>& coefficients, const std::vector<SlotValue>& values,
-                      const DetailWriter& detail);
+                      const DetailWriter& detail, const BeforeMark& beforeMark = {});
+    // Whether the last storeResults wrote every row and set the done mark.
+    bool markedDone() const { return markedDone_; }
 
     // Classes the value (0 for an unclassed one), keeps the class and writes it into the slot's class table; returns
     // the class.
@@ -49,8 +59,8 @@ public:
     int classOf(int number) const;
 
     // Writes one value at `column` of the row keyed (CNP, examination date) of a class or coefficient table, appending
-    // the row when there is none; every other column is left as it was. A failure shows "Nu s-a putut stoca in
-    // tabelul " and the table's name and returns false.
+    // the row when there is none; every other column is left as it was. A table another program holds is asked about
+    // ("Reincercati?"); a failure shows "Nu s-a putut stoca in  tabelul " and the table's name and returns false.
     static bool writeKeyedColumn(const QString& dataDir, const QString& tableName, const QString& cnp, double examDate,
                                  int column, double value);
 
@@ -59,9 +69,13 @@ public:
 
 private:
     bool writeColumn(const QString& tableName, double value);
+    bool setDone(const QString& flag);
 
     QString dataDir_;
     TestProfile profile_;
     std::optional<TestSubject> subject_;
     std::vector<int> classes_;
+    // Whether every row of the store in progress was written so far.
+    bool allWritten_ = true;
+    bool markedDone_ = false;
 };

@@ -1,5 +1,6 @@
 #include "results/TestSubject.h"
 
+#include "domain/Cnp.h"
 #include "domain/DateValue.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
@@ -11,15 +12,13 @@ int TestSubject::age() const {
     return DateValue::toDate(examDate).year() - DateValue::toDate(birthDate).year();
 }
 
-std::optional<TestSubject> TestSubject::readAndMarkDone(const QString& dataDir, int doneFieldIndex) {
+TestSubject::Read TestSubject::read(const QString& dataDir, TestSubject* subject) {
     try {
         Table t(dataDir, Layouts::serieSoferi().fileName);
         t.open();
         t.first();
-        // An empty hand-off has no subject to key the rows by; storing under an empty code would only make rows
-        // nobody can find.
         if (t.eof())
-            return std::nullopt;
+            return Read::Missing;
         TestSubject s;
         s.name = t.asString(0);
         s.cnp = t.asString(1);
@@ -29,12 +28,24 @@ std::optional<TestSubject> TestSubject::readAndMarkDone(const QString& dataDir, 
         s.registerNumber = std::llround(t.asFloat(5));
         s.birthDate = t.asFloat(6);
         s.sex = t.asString(7);
-        t.edit();
-        t.setString(doneFieldIndex, QStringLiteral("D"));
-        t.post();
-        t.close();
-        return s;
+        if (!Cnp::isWellFormed(s.cnp))
+            return Read::BadCnp;
+        if (subject)
+            *subject = s;
+        return Read::Found;
     } catch (const DatabaseError&) {
-        return std::nullopt;
+        return Read::Missing;
     }
+}
+
+void TestSubject::setDone(const QString& dataDir, int doneFieldIndex, const QString& flag) const {
+    Table t(dataDir, Layouts::serieSoferi().fileName);
+    t.open();
+    t.first();
+    if (t.eof() || t.asString(1) != cnp || t.asFloat(4) != examDate)
+        throw DatabaseError(t.fileName(), QStringLiteral("the hand-off no longer holds this subject"));
+    t.edit();
+    t.setString(doneFieldIndex, flag);
+    t.post();
+    t.close();
 }

@@ -19,7 +19,14 @@ struct TestSubject {
     // Year of the examination minus year of birth; months and days do not count.
     int age() const;
 
-    // Reads the first row of SerieSoferi.db and sets the program's done field to "D". Nothing when the table
-    // cannot be opened, read or written, or holds no subject.
-    static std::optional<TestSubject> readAndMarkDone(const QString& dataDir, int doneFieldIndex);
+    static constexpr const char* BadCnpText = "Codul numeric personal al subiectului lipseste sau este gresit";
+
+    enum class Read { Found, Missing, BadCnp };
+    // Reads the first row of SerieSoferi.db. Missing when the table cannot be opened or read, or holds no subject;
+    // BadCnp when its code is not 13 digits (nothing may be stored under it).
+    static Read read(const QString& dataDir, TestSubject* subject);
+
+    // Sets the program's done field of this subject's hand-off row to `flag`. Throws DatabaseError, also when the
+    // console has handed over another subject meanwhile.
+    void setDone(const QString& dataDir, int doneFieldIndex, const QString& flag) const;
 };

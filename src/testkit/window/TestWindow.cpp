@@ -151,8 +151,15 @@ TestWindow::~TestWindow() {
 bool TestWindow::startUp() {
     using PanelProtocol::Detection;
     const Detection found = PanelProtocol::detect(*panel_);
-    if (found == Detection::Found)
-        return true;
+    if (found == Detection::Found) {
+        // A subject whose code is missing or malformed would key every stored row wrongly: the test is not given.
+        if (TestSubject::read(dataDir_, nullptr) != TestSubject::Read::BadCnp)
+            return true;
+        stopClocks();
+        messages().error(QString::fromLatin1(TestSubject::BadCnpText));
+        endProgram();
+        return false;
+    }
     stopClocks();
     if (found == Detection::NoInterface) {
         messages().show(Messages::Kind::Confirmation, QStringLiteral("Nu aveti interfata!"));
@@ -403,8 +410,12 @@ void TestWindow::endProgram() {
 }
 
 bool TestWindow::storeResults(const std::vector<ResultStore::SlotValue>& values,
-                              const ResultStore::DetailWriter& detail) {
-    return results_.storeResults(coefficients_, values, detail);
+                              const ResultStore::DetailWriter& detail, const std::vector<TrialFile::Row>& trials) {
+    // The trial file goes in before the done mark: a store cut short is run again whole.
+    return results_.storeResults(coefficients_, values, detail, [&] {
+        if (!trials.empty())
+            storeTrials(trials);
+    });
 }
 
 bool TestWindow::storeTrials(const std::vector<TrialFile::Row>& rows) {

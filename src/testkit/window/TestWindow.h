@@ -96,11 +96,12 @@ public:
     void endProgram();
     bool hasEnded() const { return ended_; }
 
-    // The store step (see ResultStore); values in slot order.
-    bool storeResults(const std::vector<ResultStore::SlotValue>& values, const ResultStore::DetailWriter& detail);
-    const ResultStore& results() const { return results_; }
-    // After a stored FOND: the trial file of the subject's examination (see TrialFile). A failure is shown and
+    // The store step (see ResultStore); values in slot order, and the trial file of the subject's examination (see
+    // TrialFile) written with the results, before the done mark. A trial file that cannot be written is shown and
     // changes nothing stored.
+    bool storeResults(const std::vector<ResultStore::SlotValue>& values, const ResultStore::DetailWriter& detail,
+                      const std::vector<TrialFile::Row>& trials = {});
+    const ResultStore& results() const { return results_; }
     bool storeTrials(const std::vector<TrialFile::Row>& rows);
     // The class of slot `number` (from 1), 0 while not classed.
     int classOf(int number) const { return results_.classOf(number); }

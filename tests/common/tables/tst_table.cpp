@@ -1,7 +1,9 @@
 #include "tables/DatabaseError.h"
+#include "tables/Query.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
+#include "support/SpoiledTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -272,6 +274,55 @@ private slots:
         t.remove();
         QCOMPARE(walk(), (QStringList{"a", "c"}));
         QCOMPARE(t.asString(0), QStringLiteral("c"));
+    }
+
+    // A torn page: the rows read in a walk, but a lookup by rowid misses one. A write to it must fail, not report
+    // success having changed nothing.
+    void writesThatChangeNoRowFail_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("edit") << "edit";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("upsert") << "upsert";
+    }
+    void writesThatChangeNoRowFail() {
+        QFETCH(QString, operation);
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            fill(t, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}});
+        }
+        QVERIFY(disorderRowids(dir_.filePath("People.db"), 2, 4));
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QVERIFY(t.locate("CNP", {"d"})); // found by the scan, at rowid 2 now out of place
+        const auto write = [&] {
+            if (operation == "delete") {
+                t.remove();
+            } else if (operation == "edit") {
+                t.edit();
+                t.setInteger("Varsta", 7);
+                t.post();
+            } else {
+                t.inTransaction([&] {
+                    t.editOrAppend("CNP", {"d"});
+                    t.setInteger("Varsta", 7);
+                    t.post();
+                });
+            }
+        };
+        try {
+            write();
+            QFAIL("the write reported success");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.file(), QStringLiteral("People.db"));
+        }
+        // Nothing written, nothing lost: a scan reads every row as it was.
+        Query q(dir_.path(), "SELECT CNP, Varsta FROM People");
+        q.open();
+        QStringList rows;
+        for (q.first(); !q.eof(); q.next())
+            rows << q.asString(0) + QString::number(q.asInteger(1));
+        QCOMPARE(rows, (QStringList{"a0", "b0", "c0", "d0", "e0"}));
     }
 
     void upsertLeavesOneRowAndKeepsOtherColumns() {

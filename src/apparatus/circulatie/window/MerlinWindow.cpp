@@ -172,7 +172,7 @@ void MerlinWindow::finishFond() {
         {r.a3, {}, true}, {r.b1, {}, true}, {r.b4, {}, r.b4Classed()},
         {r.b5, {}, true}, {r.c4, {}, true}, {r.c6, {}, true},
     };
-    const bool stored = storeResults(values, [&r](Table& d) {
+    storeResults(values, [&r](Table& d) {
         d.setInteger(7, r.totalPasses);
         d.setInteger(8, r.stops);
         d.setFloat(9, r.stopTime);
@@ -189,9 +189,7 @@ void MerlinWindow::finishFond() {
         const std::array<double, 6> coefficients{r.a3, r.b1, r.b4, r.c4, r.c6, r.b5};
         for (size_t i = 0; i < coefficients.size(); ++i)
             d.setFloat(20 + int(i), coefficients[i]);
-    });
-    if (stored)
-        storeTrials(trialRows());
+    }, trialRows());
     setEntryEnabled(id(Fond), true);
     setEntryEnabled(id(Display), true);
 }

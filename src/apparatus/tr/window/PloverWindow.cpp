@@ -192,7 +192,7 @@ void PloverWindow::finishFond() {
     // Without a correct reaction there is no mean to class (B2 = 0 would be the best class of a descending slot),
     // and the performance, built on that mean, is no result either.
     const bool measured = r.correct > 0;
-    const bool stored = storeResults({{r.meanSeconds, {}, measured}, {r.performance, {}, measured}}, [&r](Table& d) {
+    storeResults({{r.meanSeconds, {}, measured}, {r.performance, {}, measured}}, [&r](Table& d) {
         d.setInteger(7, TrLogic::Stimuli);
         d.setInteger(8, r.correct);
         d.setInteger(9, r.anticipated);
@@ -205,9 +205,7 @@ void PloverWindow::finishFond() {
         d.setFloat(16, r.deviation);
         d.setFloat(17, r.meanSeconds);
         d.setFloat(18, r.performance);
-    });
-    if (stored)
-        storeTrials(trialRows());
+    }, trialRows());
     setEntryEnabled(Display, true);
 }
 

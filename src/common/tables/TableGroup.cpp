@@ -1,0 +1,47 @@
+#include "TableGroup.h"
+
+#include "Connection.h"
+#include "DatabaseError.h"
+#include "TableFiles.h"
+
+TableGroup::TableGroup(const QString& dir, const QStringList& fileNames) {
+    if (fileNames.isEmpty() || fileNames.size() > MaxFiles)
+        throw DatabaseError(fileNames.value(0), QStringLiteral("a group holds from 1 to %1 table files").arg(MaxFiles));
+    for (int i = 0; i < fileNames.size(); ++i) {
+        const QString path = TableFiles::resolveOrThrow(dir, fileNames[i]);
+        const QString schema = i == 0 ? QStringLiteral("main") : QStringLiteral("g%1").arg(i);
+        if (i == 0)
+            db_ = std::make_unique<Connection>(path, Connection::Mode::OpenExisting);
+        else
+            db_->attach(path, schema);
+        auto t = std::make_unique<Table>(dir, fileNames[i]);
+        t->openOn(*db_, schema);
+        tables_.push_back(std::move(t));
+    }
+}
+
+TableGroup::~TableGroup() {
+    // The tables go before the connection they borrow.
+    tables_.clear();
+}
+
+void TableGroup::begin() {
+    db_->begin();
+}
+
+void TableGroup::commit() {
+    db_->commit();
+}
+
+void TableGroup::rollback() {
+    db_->rollback();
+    // Rows written before the failure are gone again: each table learns its rows anew.
+    for (auto& t : tables_) {
+        try {
+            t->cancel();
+            t->refresh();
+        } catch (const DatabaseError&) {
+            // The error on its way to the caller says more.
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Table.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class Connection;
+
+// A few table files written as one: the first file's connection with the others attached, so one commit writes
+// all of them or none (SQLite's super-journal spans the files). A store whose rows must not exist apart, such as
+// an examination's archive row and its done marks, writes through a group.
+class TableGroup {
+public:
+    // SQLite attaches at most ten files to a connection here.
+    static constexpr int MaxFiles = 11;
+
+    // Opens every file (found ignoring letter case) and its table; throws DatabaseError naming the file that failed.
+    TableGroup(const QString& dir, const QStringList& fileNames);
+    ~TableGroup();
+    TableGroup(const TableGroup&) = delete;
+    TableGroup& operator=(const TableGroup&) = delete;
+
+    // The table of fileNames[i].
+    Table& table(int i) { return *tables_.at(size_t(i)); }
+
+    // Runs fn in one write transaction over every file of the group (waiting for other writers), committing on
+    // return and rolling back all of them when fn throws.
+    template <typename Fn> void inTransaction(Fn&& fn) {
+        begin();
+        try {
+            fn();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+
+private:
+    void begin();
+    void commit();
+    void rollback();
+
+    std::unique_ptr<Connection> db_;
+    std::vector<std::unique_ptr<Table>> tables_;
+};
