@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 // A test program killed at each write call of its store, as a power cut would stop it: the test is marked done only
@@ -145,27 +147,33 @@ private slots:
         // The store as it should be, uninterrupted.
         const QString clean = work.filePath("clean");
         QVERIFY(copyDir(base.path(), clean));
-        ApparatusTesting::Run run = ApparatusTesting::runProgram(program, clean, p.script);
+        ApparatusTesting::Run run =
+            ApparatusTesting::runProgram(program, clean, p.script, 120000, {"VARDEN_KILL_AT_WRITE=0"});
         QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
+        const QRegularExpressionMatch counted = QRegularExpression("write calls: (\\d+)").match(run.errors);
+        QVERIFY2(counted.hasMatch(), qPrintable(run.errors));
+        const int writes = counted.captured(1).toInt();
+        QVERIFY(writes > 0);
         const Snapshot whole = snapshot(clean, p, exam, day);
         QCOMPARE(whole.done, QStringLiteral("D"));
         QVERIFY(whole.trialFile);
         for (const QString& table : tablesOf(p))
             QCOMPARE(whole.counts.at(table), 1);
 
+        // Every write call with VARDEN_CRASH_ALL=1; otherwise a spread of a dozen and every one of the last twelve,
+        // where the results end and the mark goes in.
+        QList<int> kills;
+        const int stride = qEnvironmentVariableIsSet("VARDEN_CRASH_ALL") ? 1 : std::max(1, writes / 12);
+        for (int k = 1; k <= writes; ++k)
+            if (k % stride == 0 || k > writes - 12)
+                kills << k;
         int clean_ = 0, marked = 0, unmarked = 0;
-        for (int k = 1;; ++k) {
-            QVERIFY2(k < 400, "the store never finished");
+        for (int k : kills) {
             const QString dir = work.filePath(QString("kill%1").arg(k));
             QVERIFY(copyDir(base.path(), dir));
             run = ApparatusTesting::runProgram(program, dir, p.script, 120000,
                                                {QString("VARDEN_KILL_AT_WRITE=%1").arg(k)});
-            QVERIFY(run.finished);
-            if (!run.crashed) {
-                // Fewer writes than k: the whole run went through.
-                QCOMPARE(run.exitCode, 0);
-                break;
-            }
+            QVERIFY2(run.finished && run.crashed, qPrintable(QString("kill %1 of %2 did not happen").arg(k).arg(writes)));
             const QString damaged = integrity(dir, tablesOf(p) + QStringList{"SerieSoferi.db"});
             QVERIFY2(damaged.isEmpty(), qPrintable(QString("kill %1: %2").arg(k).arg(damaged)));
             QCOMPARE(othersRows(dir, p, exam), others);
@@ -193,8 +201,9 @@ private slots:
             QVERIFY(QDir(dir).removeRecursively());
             ++clean_;
         }
-        qInfo("%s: %d kills, every one clean; %d left the test marked done with all its results, %d left it not done",
-              qPrintable(program), clean_, marked, unmarked);
+        qInfo("%s: %d write calls, %d kills, %d clean; %d left the test marked done with all its results, %d left it "
+              "not done, 0 marked done without them",
+              qPrintable(program), writes, int(kills.size()), clean_, marked, unmarked);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -11,7 +12,8 @@ namespace WriteFaults {
 
 namespace {
 
-long long killAt = 0; // 0: not rehearsing
+bool rehearsing = false;
+long long killAt = 0; // 0: only counting
 std::atomic<long long> writes{0};
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs counting;
@@ -106,9 +108,12 @@ void install() {
     static std::once_flag once;
     std::call_once(once, [] {
         const char* value = std::getenv("VARDEN_KILL_AT_WRITE");
-        killAt = value ? std::atoll(value) : 0;
-        if (killAt <= 0)
+        if (!value)
             return;
+        rehearsing = true;
+        killAt = std::atoll(value);
+        // A run that was not killed tells how many write calls it made, so a rehearsal knows where to stop.
+        std::atexit([] { std::fprintf(stderr, "write calls: %lld\n", writes.load()); });
         real = sqlite3_vfs_find(nullptr);
         counting = *real;
         counting.zName = "varden-write-faults";
@@ -121,7 +126,7 @@ void install() {
 
 void reached() {
     install();
-    if (killAt > 0 && ++writes == killAt)
+    if (rehearsing && ++writes == killAt)
         std::raise(SIGKILL);
 }
 
