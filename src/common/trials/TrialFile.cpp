@@ -3,7 +3,6 @@
 #include "tables/DataFileMode.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -68,13 +67,12 @@ bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& e
                                  field(r.classification)};
         text += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString reason;
+    if (!DataFileMode::writeWhole(fileName, text.toUtf8(), &reason)) {
         if (error)
-            *error = fileName + QLatin1String(": ") + file.errorString();
+            *error = fileName + QLatin1String(": ") + reason;
         return false;
     }
-    DataFileMode::apply(fileName);
     return true;
 }
 
