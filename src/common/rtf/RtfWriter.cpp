@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -481,12 +480,10 @@ QByteArray RtfWriter::write(const QTextDocument* document) {
 }
 
 bool RtfWriter::writeFile(const QTextDocument* document, const QString& fileName) {
-    const QByteArray rtf = write(document);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size() || !file.commit()) {
-        error_ = QStringLiteral("Fisierul %1 nu poate fi scris: %2").arg(fileName, file.errorString());
+    QString reason;
+    if (!DataFileMode::writeWhole(fileName, write(document), &reason)) {
+        error_ = QStringLiteral("Fisierul %1 nu poate fi scris: %2").arg(fileName, reason);
         return false;
     }
-    DataFileMode::apply(fileName);
     return true;
 }

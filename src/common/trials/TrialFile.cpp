@@ -2,18 +2,25 @@
 
 #include "tables/DataFileMode.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
-QString safeCnp(const QString& cnp) {
+// The code as it stands in a file name: ASCII letters and digits only, so no code can leave the folder or reach
+// another name. A code that loses characters to that (or has none) also carries a short hash of itself, so two
+// codes never share a file ("12-3" is not "123"); a plain code, every real CNP, keeps its bare name.
+QString namePart(const QString& cnp) {
     QString s;
     for (const QChar c : cnp)
         if (c.isLetterOrNumber() && c.unicode() < 128)
             s += c;
-    return s.isEmpty() ? QStringLiteral("fara_cnp") : s;
+    if (!s.isEmpty() && s == cnp)
+        return s;
+    const QByteArray hash = QCryptographicHash::hash(cnp.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
+    return (s.isEmpty() ? QStringLiteral("fara-cnp") : s) + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 // A field as a spreadsheet reads it: quoted when it holds a separator, a quote or a line end.
@@ -44,7 +51,7 @@ QString TrialFile::header() {
 QString TrialFile::path(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test) {
     return QDir(dataDir).filePath(
         QStringLiteral("%1/%2_%3_%4.csv")
-            .arg(QLatin1String(Folder), safeCnp(cnp), examDate.toString(QStringLiteral("yyyy-MM-dd")), test));
+            .arg(QLatin1String(Folder), namePart(cnp), examDate.toString(QStringLiteral("yyyy-MM-dd")), test));
 }
 
 bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test,
@@ -68,21 +75,25 @@ bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& e
                                  field(r.classification)};
         text += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString reason;
+    if (!DataFileMode::writeWhole(fileName, text.toUtf8(), &reason)) {
         if (error)
-            *error = fileName + QLatin1String(": ") + file.errorString();
+            *error = fileName + QLatin1String(": ") + reason;
         return false;
     }
-    DataFileMode::apply(fileName);
     return true;
 }
 
 int TrialFile::removeFor(const QString& dataDir, const QString& cnp) {
     QDir folder(QDir(dataDir).filePath(QLatin1String(Folder)));
+    // The whole code part, then the date: "123" is not the start of "1234_..." nor of "123-1a2b3c4d_...". A file
+    // a crash left half written holds the person's trials too.
+    const QRegularExpression own(QStringLiteral("^%1_\\d{4}-\\d{2}-\\d{2}_.+\\.csv(%2[0-9a-z]+)?$")
+                                     .arg(QRegularExpression::escape(namePart(cnp)),
+                                          QRegularExpression::escape(QLatin1String(DataFileMode::PartMark))));
     int removed = 0;
-    for (const QString& name : folder.entryList({safeCnp(cnp) + QLatin1String("_*.csv")}, QDir::Files))
-        if (folder.remove(name))
+    for (const QString& name : folder.entryList(QDir::Files))
+        if (own.match(name).hasMatch() && folder.remove(name))
             ++removed;
     return removed;
 }

@@ -26,7 +26,8 @@ public:
         QString classification; // as the test counts the trial ("corecta", "omisa", ...)
     };
 
-    // The file's path; characters that cannot stand in a file name are left out of the CNP.
+    // The file's path. The CNP keeps only ASCII letters and digits there; one that loses any (or is empty) is
+    // followed by a short hash of itself, so two codes never share a file.
     static QString path(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test);
 
     // Writes the file whole (a new file replaces the old one only once it is complete). False with the reason in

@@ -18,6 +18,7 @@
 #include "domain/TestSlots.h"
 #include "layouts/Layouts.h"
 #include "rtf/CodePage1250.h"
+#include "tables/DataFileMode.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
@@ -26,10 +27,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Resources of a static library are registered by hand.
@@ -42,11 +46,8 @@ const QString DataDirInitializer::DemoPsychologistPassword = QStringLiteral("dem
 
 namespace {
 
-constexpr QFileDevice::Permissions OwnerAndGroupDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                      QFileDevice::ExeGroup;
-constexpr QFileDevice::Permissions OwnerAndGroupFile =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+// A directory made here is open to its owner and group only; one that is given keeps its own mode.
+constexpr unsigned NewDirectoryMode = 0750;
 
 using Norms = QMap<QString, QMap<int, ClassScale::Thresholds>>; // code -> norm column -> thresholds
 
@@ -88,6 +89,38 @@ void appendNamed(const QString& dir, const TableLayout& layout, const QStringLis
     }
 }
 
+// The directory a fresh data directory is built in. It takes the mode and group of the directory it will replace,
+// when one was given, and is opened to that group only once it has it.
+bool makeBuildDirectory(const QString& work, const QString& given, QString& reason) {
+    // Missing folders above it follow the umask, but none is ever open to others' writing: whoever could rename
+    // in them could put a directory of their own in the data directory's place.
+    QStringList missing;
+    for (QString up = QFileInfo(work).absolutePath(); !QFileInfo::exists(up); up = QFileInfo(up).absolutePath())
+        missing.prepend(up);
+    for (const QString& folder : missing)
+        if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0 && errno != EEXIST) {
+            reason = qt_error_string(errno);
+            return false;
+        }
+    if (!DataFileMode::makeDirectory(work, 0700, &reason))
+        return false;
+    const QByteArray name = QFile::encodeName(work);
+    unsigned mode = NewDirectoryMode;
+    if (!given.isEmpty()) {
+        struct stat own {};
+        struct stat st {};
+        if (::stat(name.constData(), &own) != 0 || ::stat(QFile::encodeName(given).constData(), &st) != 0 ||
+            (st.st_gid != own.st_gid && ::chown(name.constData(), uid_t(-1), st.st_gid) != 0)) {
+            reason = qt_error_string(errno);
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    }
+    // A file system that refuses modes leaves it closed to all but its owner, which is safe.
+    ::chmod(name.constData(), mode_t(mode));
+    return true;
+}
+
 struct DemoSubject {
     const char* name;
     const char* cnp;
@@ -104,12 +137,9 @@ QStringList DataDirInitializer::existingTables(const QString& dir) {
 }
 
 void DataDirInitializer::createTables(const QString& dir) {
-    for (const TableLayout& layout : Layouts::installationTables()) {
-        const QString path =
-            TableFiles::create(dir, layout.fileName, layout.fields,
-                               layout.isProtected ? std::optional<QString>(Layouts::TablePassword) : std::nullopt);
-        QFile::setPermissions(path, OwnerAndGroupFile);
-    }
+    for (const TableLayout& layout : Layouts::installationTables())
+        TableFiles::create(dir, layout.fileName, layout.fields,
+                           layout.isProtected ? std::optional<QString>(Layouts::TablePassword) : std::nullopt);
     EgretData::createTables(dir);
 }
 
@@ -154,9 +184,8 @@ bool DataDirInitializer::writeDocuments(const QString& dir) {
     // Every text file shipped in the resources' docs folder goes into the data directory as it is.
     const QDir docs(QStringLiteral(":/data/docs"));
     for (const QString& name : docs.entryList(QDir::Files)) {
-        const QString target = QDir(dir).filePath(name);
-        QFile::remove(target);
-        if (!QFile::copy(docs.filePath(name), target) || !QFile::setPermissions(target, OwnerAndGroupFile))
+        QFile page(docs.filePath(name));
+        if (!page.open(QIODevice::ReadOnly) || !DataFileMode::writeWhole(QDir(dir).filePath(name), page.readAll()))
             return false;
     }
     return true;
@@ -240,7 +269,7 @@ void DataDirInitializer::writeDemoArchive(const QString& dir) {
             names.setString(i, manualNames[i]);
         names.post();
         for (const TableLayout& t : manualTables)
-            QFile::setPermissions(TableFiles::create(dir, t.fileName, t.fields), OwnerAndGroupFile);
+            TableFiles::create(dir, t.fileName, t.fields);
     }
     const QStringList activities = DefaultDictionaries::activityTypes();
     const QStringList reasons = DefaultDictionaries::reasons();
@@ -435,7 +464,6 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
             r.message = QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName);
             return r;
         }
-        QFile::setPermissions(PasswordFile::path(o.dir), OwnerAndGroupFile);
         r.ok = true;
         r.message =
             QStringLiteral("Wrote %1 in %2.").arg(PasswordFile::FileName, QDir::toNativeSeparators(dir.absolutePath()));
@@ -453,16 +481,21 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         }
     }
     // A new directory is built beside its place and moved there whole, so a failure leaves nothing half made.
-    const bool fresh = !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    const QString target = QDir::cleanPath(dir.absolutePath());
+    const bool given = dir.exists();
+    const bool fresh = !given || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    // A link to the directory stays a link: the directory it leads to is the one filled.
+    const QString target = given ? dir.canonicalPath() : QDir::cleanPath(dir.absolutePath());
     const QString work = fresh ? target + QStringLiteral(".init-%1").arg(QCoreApplication::applicationPid()) : target;
-    if (fresh)
+    if (fresh) {
         QDir(work).removeRecursively();
-    if (!QDir().mkpath(work)) {
-        r.message = QStringLiteral("Cannot create the directory %1.").arg(QDir::toNativeSeparators(target));
-        return r;
+        QString reason;
+        if (!makeBuildDirectory(work, given ? target : QString(), reason)) {
+            QDir(work).removeRecursively();
+            r.message =
+                QStringLiteral("Cannot create the directory %1: %2").arg(QDir::toNativeSeparators(target), reason);
+            return r;
+        }
     }
-    QFile::setPermissions(work, OwnerAndGroupDir);
     const auto fail = [&](const QString& message) {
         if (fresh)
             QDir(work).removeRecursively();
@@ -512,14 +545,11 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the letterhead."));
     if (!PasswordFile::writeHash(work, password))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
-    QFile::setPermissions(PasswordFile::path(work), OwnerAndGroupFile);
     ::sync();
-    if (fresh) {
-        QDir().rmdir(target);
-        if (!QDir().rename(work, target))
-            return fail(
-                QStringLiteral("Cannot move the new data directory into %1.").arg(QDir::toNativeSeparators(target)));
-    }
+    // rename() puts the new directory in the place of an empty one in one step.
+    if (fresh && ::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QStringLiteral("Cannot move the new data directory into %1: %2")
+                        .arg(QDir::toNativeSeparators(target), qt_error_string(errno)));
     const QString path = target;
     r.ok = true;
     r.message = QStringLiteral("Data directory ready: %1").arg(QDir::toNativeSeparators(path));

@@ -2,24 +2,18 @@
 
 #include "tables/DataFileMode.h"
 
-#include <QFile>
+#include <QBuffer>
 
 namespace DataFiles {
 
 bool savePicture(const QImage& image, const QString& path, const char* format) {
-    if (!image.save(path, format))
-        return false;
-    DataFileMode::apply(path);
-    return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format) && saveText(path, bytes);
 }
 
 bool saveText(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        return false;
-    f.close();
-    DataFileMode::apply(path);
-    return true;
+    return DataFileMode::writeWhole(path, bytes);
 }
 
 } // namespace DataFiles

@@ -6,7 +6,6 @@
 #include "tables/TableFiles.h"
 
 #include <QDate>
-#include <QFile>
 
 namespace EgretData {
 
@@ -39,8 +38,7 @@ void writeScores(const QString& dir, const QString& fileName, const QString& cnp
 
 void createTables(const QString& dir) {
     for (const TableLayout& layout : {Layouts::persProfil(), Layouts::redstartProfil()})
-        QFile::setPermissions(TableFiles::create(dir, layout.fileName, layout.fields),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        TableFiles::create(dir, layout.fileName, layout.fields);
 }
 
 void writeDemo(const QString& dir) {

@@ -5,14 +5,11 @@
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 
-#include <QFile>
-
 namespace ListingData {
 
 void createTables(const QString& dir) {
     for (const TableLayout& layout : Layouts::outsideDetailTables())
-        QFile::setPermissions(TableFiles::create(dir, layout.fileName, layout.fields),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        TableFiles::create(dir, layout.fileName, layout.fields);
 }
 
 void writeDemoRows(const QString& dir) {

@@ -1,11 +1,12 @@
 #include "NoticeData.h"
 
+#include "tables/DataFileMode.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 namespace NoticeData {
 
@@ -61,11 +62,7 @@ QByteArray letterheadRtf() {
 }
 
 bool writeLetterhead(const QString& dir) {
-    QSaveFile file(QDir(dir).filePath(LetterheadFile));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(letterheadRtf());
-    return file.commit();
+    return DataFileMode::writeWhole(QDir(dir).filePath(LetterheadFile), letterheadRtf());
 }
 
 } // namespace NoticeData

@@ -35,11 +35,38 @@ private slots:
         QCOMPARE(lines(path).size(), 2);
     }
 
-    void aCnpNeverLeavesTheFolder() {
+    // The names are fixed: files already stored are found by them. A code that loses characters in its name
+    // carries the first eight hex digits of the SHA-256 of its UTF-8 text.
+    void aCodeHasANameOfItsOwn_data() {
+        QTest::addColumn<QString>("cnp");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a CNP keeps its name") << "1750612400011"
+                                              << "1750612400011_2026-03-10_Plover.csv";
+        QTest::newRow("letters and digits") << "ABC123"
+                                            << "ABC123_2026-03-10_Plover.csv";
+        QTest::newRow("a dash") << "12-3"
+                                << "123-2c3312d0_2026-03-10_Plover.csv";
+        QTest::newRow("the dash elsewhere") << "1-23"
+                                            << "123-29ba6b0c_2026-03-10_Plover.csv";
+        QTest::newRow("a blank after") << "1750612400011 "
+                                       << "1750612400011-f50469a8_2026-03-10_Plover.csv";
+        QTest::newRow("out of the folder") << "../../etc/x"
+                                           << "etcx-56da1a2e_2026-03-10_Plover.csv";
+        QTest::newRow("a Romanian letter") << QString::fromUtf8("ȘTEFAN") << "TEFAN-7c4f39b8_2026-03-10_Plover.csv";
+        QTest::newRow("empty") << ""
+                               << "fara-cnp-e3b0c442_2026-03-10_Plover.csv";
+        QTest::newRow("only a blank") << " "
+                                      << "fara-cnp-36a9e7f1_2026-03-10_Plover.csv";
+    }
+
+    void aCodeHasANameOfItsOwn() {
+        QFETCH(QString, cnp);
+        QFETCH(QString, name);
         QTemporaryDir dir;
-        const QString path = TrialFile::path(dir.path(), "../../etc/x", QDate(2026, 3, 10), "Plover");
+        const QString path = TrialFile::path(dir.path(), cnp, QDate(2026, 3, 10), "Plover");
         QCOMPARE(QFileInfo(path).dir().dirName(), QStringLiteral("trials"));
-        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("etcx_2026-03-10_Plover.csv"));
+        QCOMPARE(QFileInfo(path).dir().absolutePath(), QDir(dir.filePath("trials")).absolutePath());
+        QCOMPARE(QFileInfo(path).fileName(), name);
     }
 
     void aFailureIsReported() {
@@ -60,6 +87,26 @@ private slots:
         QCOMPARE(TrialFile::removeFor(dir.path(), "1750612400011"), 2);
         QCOMPARE(QDir(dir.filePath("trials")).entryList(QDir::Files).size(), 2);
         QCOMPARE(TrialFile::removeFor(dir.path(), "1750612400011"), 0);
+    }
+
+    // Codes whose names once met, or begin one another: removing one person leaves every other one's file, and a
+    // file a crash left half written goes with its person.
+    void removingACodeLeavesEveryOtherCode() {
+        const QStringList codes{"123", "12-3", "1-23", "1234", "12", "", " ", "123 "};
+        for (const QString& gone : codes) {
+            QTemporaryDir dir;
+            for (const QString& cnp : codes)
+                QVERIFY(TrialFile::write(dir.path(), cnp, QDate(2026, 3, 10), "Plover", {}));
+            const QString leftOver = TrialFile::path(dir.path(), gone, QDate(2026, 3, 11), "Kestrel") + ".part-x1y2";
+            QFile half(leftOver);
+            QVERIFY(half.open(QIODevice::WriteOnly));
+            half.close();
+            QCOMPARE(TrialFile::removeFor(dir.path(), gone), 2);
+            for (const QString& cnp : codes)
+                QCOMPARE(QFileInfo::exists(TrialFile::path(dir.path(), cnp, QDate(2026, 3, 10), "Plover")),
+                         cnp != gone);
+            QVERIFY(!QFileInfo::exists(leftOver));
+        }
     }
 };
 
