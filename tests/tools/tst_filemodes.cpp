@@ -198,8 +198,6 @@ private slots:
                                                       QString::number(modeOf(path), 8));
         }
         QVERIFY2(wider.isEmpty(), qPrintable(wider.join('\n')));
-        // The access-password file's writer still makes it with the umask's mode and narrows it afterwards.
-        QEXPECT_FAIL("", "the access-password file is narrowed only after it is written", Continue);
         QCOMPARE(modeOf(passwordFile) & ~0640u, 0u);
         // A mode the file system refuses to widen is no reason to fail.
         QCOMPARE(failed, 0);

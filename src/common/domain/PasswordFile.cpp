@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cctype>
 
 namespace PasswordFile {
@@ -77,14 +76,8 @@ bool matches(const QByteArray& line, const QString& typed) {
 
 namespace {
 bool writeLine(const QString& dir, const QByteArray& line) {
-    QSaveFile f(path(dir));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(line + "\r\n");
-    if (!f.commit())
-        return false;
-    DataFileMode::apply(path(dir));
-    return true;
+    // Made with the directory's own mode from the start, never wider for a moment.
+    return DataFileMode::writeWhole(path(dir), line + "\r\n");
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "DataFileMode.h"
 
 #include "TableSession.h"
+#include "WriteFaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,12 +110,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
     ::fchmod(fd, mode);
     int code = 0;
     errno = 0;
+    WriteFaults::reached();
     if (!writeAll(fd, bytes) || (TableSession::durableWrites() && ::fsync(fd) != 0))
         code = errno ? errno : EIO;
     if (::close(fd) != 0 && code == 0)
         code = errno;
-    if (code == 0 && ::rename(part.constData(), target.constData()) != 0)
-        code = errno;
+    if (code == 0) {
+        WriteFaults::reached();
+        if (::rename(part.constData(), target.constData()) != 0)
+            code = errno;
+    }
     if (code != 0) {
         ::unlink(part.constData());
         return failed(code, error);
