@@ -5,8 +5,7 @@
 namespace BusyRetry {
 
 bool askAgain(const QString& tableName) {
-    return messages().question(
-        QStringLiteral("Tabelul %1 este folosit de alt program. Reincercati?").arg(tableName));
+    return messages().question(QStringLiteral("Tabelul %1 este folosit de alt program. Reincercati?").arg(tableName));
 }
 
 } // namespace BusyRetry

@@ -25,9 +25,9 @@ class TestStoreCrashes : public QObject {
     struct Program {
         QString name;
         QString script;
-        QString doneField;     // in SerieSoferi.db
-        QStringList keyed;     // class and coefficient tables, keyed (CNP, Data_ex)
-        QString detail;        // keyed (CNP, DATAEX)
+        QString doneField; // in SerieSoferi.db
+        QStringList keyed; // class and coefficient tables, keyed (CNP, Data_ex)
+        QString detail;    // keyed (CNP, DATAEX)
     };
 
     // What the store left for the subject: every field of its row in each table (empty: no row), and how many rows
@@ -173,7 +173,8 @@ private slots:
             QVERIFY(copyDir(base.path(), dir));
             run = ApparatusTesting::runProgram(program, dir, p.script, 120000,
                                                {QString("VARDEN_KILL_AT_WRITE=%1").arg(k)});
-            QVERIFY2(run.finished && run.crashed, qPrintable(QString("kill %1 of %2 did not happen").arg(k).arg(writes)));
+            QVERIFY2(run.finished && run.crashed,
+                     qPrintable(QString("kill %1 of %2 did not happen").arg(k).arg(writes)));
             const QString damaged = integrity(dir, tablesOf(p) + QStringList{"SerieSoferi.db"});
             QVERIFY2(damaged.isEmpty(), qPrintable(QString("kill %1: %2").arg(k).arg(damaged)));
             QCOMPARE(othersRows(dir, p, exam), others);

@@ -343,8 +343,8 @@ private slots:
         QVERIFY(!child<QPushButton>(battery, "ButonContinuaMotiv")->isEnabled());
 
         // The reasons dialog: one reason, then its activity types in their own dialog.
-        QVERIFY(BatteryTesting::chooseReason(battery, console.motivExForma(), "ANGAJARE",
-                                             {"CATEGORIA B", "TAXIMETRIST"}));
+        QVERIFY(
+            BatteryTesting::chooseReason(battery, console.motivExForma(), "ANGAJARE", {"CATEGORIA B", "TAXIMETRIST"}));
         QCOMPARE(child<QListWidget>(battery, "ListaMotive")->count(), 1);
         QTRY_VERIFY(child<QPushButton>(battery, "ButonContinuaMotiv")->isEnabled());
         click("ButonContinuaMotiv");

@@ -296,8 +296,9 @@ private slots:
         QVERIFY(said.isEmpty());
         QVERIFY(again.markedDone());
         QCOMPARE(doneMark(dir.path(), p), QString("D"));
-        QCOMPARE(stored(dir.path(), missing, missing == p.detailTable ? Layouts::DetailKey : Layouts::ClassKey, s, 0).rows,
-                 1);
+        QCOMPARE(
+            stored(dir.path(), missing, missing == p.detailTable ? Layouts::DetailKey : Layouts::ClassKey, s, 0).rows,
+            1);
     }
 
     // A mark left by an earlier run does not stand for a store that is replacing its results.
@@ -350,8 +351,8 @@ private slots:
         const Subject s;
         handOver(dir.path(), s);
         TableSession::setBusyTimeoutMs(100);
-        auto holder = std::make_unique<Connection>(TableFiles::resolve(dir.path(), "CoefB5.db"),
-                                                   Connection::Mode::OpenExisting);
+        auto holder =
+            std::make_unique<Connection>(TableFiles::resolve(dir.path(), "CoefB5.db"), Connection::Mode::OpenExisting);
         holder->exec("BEGIN IMMEDIATE");
         AnsweringMessages answers([&](const QString&) {
             if (retry)

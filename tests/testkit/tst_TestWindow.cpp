@@ -196,19 +196,26 @@ private slots:
         QTest::addColumn<QString>("cnp");    // the hand-off's code; empty: no hand-off
         QTest::addColumn<QList<RecordingMessages::Entry>>("messages");
         using E = RecordingMessages::Entry;
-        QTest::newRow("panel answers") << "@1r down 1 8" << "" << QList<E>{};
-        QTest::newRow("panel answers, subject handed over") << "@1r down 1 8" << "1750612123456" << QList<E>{};
-        QTest::newRow("no interface") << "interface absent" << ""
-                                      << QList<E>{{Kind::Confirmation, false, "Nu aveti interfata!"}};
+        QTest::newRow("panel answers") << "@1r down 1 8"
+                                       << "" << QList<E>{};
+        QTest::newRow("panel answers, subject handed over") << "@1r down 1 8"
+                                                            << "1750612123456" << QList<E>{};
+        QTest::newRow("no interface") << "interface absent"
+                                      << "" << QList<E>{{Kind::Confirmation, false, "Nu aveti interfata!"}};
         QTest::newRow("port does not open")
-            << "" << ""
+            << ""
+            << ""
             << QList<E>{{Kind::Plain, false, " Nu s-a deschis portul de comunicatie deci nu veti putea face testul"}};
         // A code that would key the results wrongly: the test is not given.
         const QList<E> bad{{Kind::Error, false, TestSubject::BadCnpText}};
-        QTest::newRow("hand-off code too long") << "@1r down 1 8" << "17506121234567" << bad;
-        QTest::newRow("hand-off code too short") << "@1r down 1 8" << "175061212345" << bad;
-        QTest::newRow("hand-off code not digits") << "@1r down 1 8" << "175061212345X" << bad;
-        QTest::newRow("hand-off code blank") << "@1r down 1 8" << " " << bad;
+        QTest::newRow("hand-off code too long") << "@1r down 1 8"
+                                                << "17506121234567" << bad;
+        QTest::newRow("hand-off code too short") << "@1r down 1 8"
+                                                 << "175061212345" << bad;
+        QTest::newRow("hand-off code not digits") << "@1r down 1 8"
+                                                  << "175061212345X" << bad;
+        QTest::newRow("hand-off code blank") << "@1r down 1 8"
+                                             << " " << bad;
     }
     void startUpDetectsThePanel() {
         QFETCH(QString, script);

@@ -81,7 +81,9 @@ bool writeLine(const QString& dir, const QByteArray& line) {
 }
 } // namespace
 
-bool write(const QString& dir, const QByteArray& plain) { return writeLine(dir, encodeLine(plain)); }
+bool write(const QString& dir, const QByteArray& plain) {
+    return writeLine(dir, encodeLine(plain));
+}
 
 bool writeHash(const QString& dir, const QString& password) {
     return writeLine(dir, PasswordHash::hash(password).toLatin1());

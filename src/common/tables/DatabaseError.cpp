@@ -6,7 +6,9 @@ DatabaseError::DatabaseError(const QString& file, const QString& message, int sq
     : std::runtime_error((file + QStringLiteral(": ") + message).toStdString()), file_(file), message_(message),
       sqliteCode_(sqliteCode) {}
 
-QString DatabaseError::text() const { return QString::fromStdString(what()); }
+QString DatabaseError::text() const {
+    return QString::fromStdString(what());
+}
 
 bool DatabaseError::isBusy() const {
     const int primary = sqliteCode_ & 0xff;

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
-Table::Table(const QString& dir, const QString& fileName) : dir_(dir) { fileName_ = fileName; }
+Table::Table(const QString& dir, const QString& fileName) : dir_(dir) {
+    fileName_ = fileName;
+}
 
 Table::~Table() = default;
 
@@ -26,7 +28,8 @@ void Table::requireOpen() const {
 void Table::requireBrowse(const char* what) const {
     requireOpen();
     if (state_ != State::Browse)
-        throw DatabaseError(fileName_, QStringLiteral("cannot %1 while a row is being written").arg(QLatin1String(what)));
+        throw DatabaseError(fileName_,
+                            QStringLiteral("cannot %1 while a row is being written").arg(QLatin1String(what)));
 }
 
 void Table::open() {
@@ -110,8 +113,7 @@ void Table::loadRowids() const {
     rowidsRead_ = true;
     // Read before the rows: a write landing in between makes the next comparison fail, never pass wrongly.
     rowidsVersion_ = dataVersion();
-    Statement s(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(qualified()),
-                fileName_);
+    Statement s(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(qualified()), fileName_);
     while (s.step())
         rowids_.push_back(s.column(0).toLongLong());
 }
@@ -172,8 +174,7 @@ void Table::loadCurrent() const {
     if (hasRows()) {
         if (!readRow_)
             readRow_ = std::make_unique<Statement>(
-                db_->handle(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(qualified()),
-                fileName_);
+                db_->handle(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(qualified()), fileName_);
         Statement& s = *readRow_;
         s.bind(1, currentRowid());
         if (s.step())
@@ -273,7 +274,8 @@ void Table::post() {
         qint64 rowid = -1;
         if (insertBefore_ >= 0) {
             Statement shift1(db_->handle(),
-                             QStringLiteral("UPDATE %1 SET rowid = -(rowid + 1) WHERE rowid >= ?").arg(table), fileName_);
+                             QStringLiteral("UPDATE %1 SET rowid = -(rowid + 1) WHERE rowid >= ?").arg(table),
+                             fileName_);
             shift1.bind(1, insertBefore_);
             shift1.step();
             db_->exec(QStringLiteral("UPDATE %1 SET rowid = -rowid WHERE rowid < 0").arg(table));
@@ -437,6 +439,7 @@ void Table::requireOneChange(const char* what) const {
     // A damaged file can show a row to a scan that its rowid lookup then misses: the statement succeeds and
     // changes nothing.
     if (db_->changes() != 1)
-        throw DatabaseError(fileName_, QStringLiteral("the row to %1 was not found; the table file may be damaged")
-                                           .arg(QLatin1String(what)));
+        throw DatabaseError(
+            fileName_,
+            QStringLiteral("the row to %1 was not found; the table file may be damaged").arg(QLatin1String(what)));
 }

@@ -51,10 +51,10 @@ TableFiles::Contents TableFiles::inspect(Connection& db, const QString& fileName
     QStringList tables;
     const QString in = quote(schema);
     {
-        Statement s(db.handle(),
-                    QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'")
-                        .arg(in),
-                    fileName);
+        Statement s(
+            db.handle(),
+            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'").arg(in),
+            fileName);
         while (s.step())
             tables << s.column(0).toString();
     }
@@ -115,9 +115,10 @@ QString TableFiles::create(const QString& dir, const QString& fileName, const Fi
         try {
             QStringList existing;
             {
-                Statement s(db.handle(),
-                            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"),
-                            fileName);
+                Statement s(
+                    db.handle(),
+                    QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"),
+                    fileName);
                 while (s.step())
                     existing << s.column(0).toString();
             }

@@ -35,10 +35,18 @@ bool TableSession::hasPasswordDigest(const QString& d) {
     return digests().contains(d);
 }
 
-void TableSession::setDurableWrites(bool d) { durable = d; }
+void TableSession::setDurableWrites(bool d) {
+    durable = d;
+}
 
-bool TableSession::durableWrites() { return durable; }
+bool TableSession::durableWrites() {
+    return durable;
+}
 
-void TableSession::setBusyTimeoutMs(int ms) { busyTimeout = ms; }
+void TableSession::setBusyTimeoutMs(int ms) {
+    busyTimeout = ms;
+}
 
-int TableSession::busyTimeoutMs() { return busyTimeout; }
+int TableSession::busyTimeoutMs() {
+    return busyTimeout;
+}

@@ -81,11 +81,25 @@ int xDeviceCharacteristics(sqlite3_file* f) {
 }
 
 // Version 1: rollback journals only, no shared memory or memory mapping, which the tables never use.
-const sqlite3_io_methods methods = {1,     xClose,     xRead,       xWrite,
-                                    xTruncate, xSync,  xFileSize,   xLock,
-                                    xUnlock, xCheckReservedLock, xFileControl, xSectorSize,
-                                    xDeviceCharacteristics, nullptr, nullptr, nullptr,
-                                    nullptr, nullptr, nullptr};
+const sqlite3_io_methods methods = {1,
+                                    xClose,
+                                    xRead,
+                                    xWrite,
+                                    xTruncate,
+                                    xSync,
+                                    xFileSize,
+                                    xLock,
+                                    xUnlock,
+                                    xCheckReservedLock,
+                                    xFileControl,
+                                    xSectorSize,
+                                    xDeviceCharacteristics,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr};
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);

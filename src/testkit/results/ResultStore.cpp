@@ -1,7 +1,7 @@
 #include "results/ResultStore.h"
 
-#include "layouts/Layouts.h"
 #include "domain/TestFlag.h"
+#include "layouts/Layouts.h"
 #include "results/Classing.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"

@@ -1,9 +1,9 @@
+#include "support/SpoiledTable.h"
 #include "tables/DatabaseError.h"
 #include "tables/Query.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
-#include "support/SpoiledTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,8 +16,8 @@ class TestTable : public QObject {
     QTemporaryDir dir_;
 
     FieldList people() {
-        return {textField("CNP", 13), dateField("Data_ex"), textField("Nume", 5), intField("Varsta"),
-                floatField("Scor"), textField("6PF", 1)};
+        return {textField("CNP", 13), dateField("Data_ex"), textField("Nume", 5),
+                intField("Varsta"),   floatField("Scor"),   textField("6PF", 1)};
     }
 
     void fill(Table& t, const QList<QVariantList>& rows) {
@@ -39,7 +39,7 @@ private slots:
         t.append();
         t.setString("CNP", "1800229123456");
         t.setDate("Data_ex", QDate(2004, 3, 5));
-        t.setString("Nume", "POPESCU");            // cut to the width of 5
+        t.setString("Nume", "POPESCU");             // cut to the width of 5
         t.setValue("Varsta", QStringLiteral("41")); // typed text into a number
         t.setFloat(4, 0.3125);
         t.setString(5, "D");
@@ -372,9 +372,12 @@ private slots:
     void failuresNameTheFile_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("field");
-        QTest::newRow("missing file") << "Missing.db" << "";
-        QTest::newRow("not a table") << "Garbage.db" << "";
-        QTest::newRow("unknown field") << "People.db" << "NoSuchField";
+        QTest::newRow("missing file") << "Missing.db"
+                                      << "";
+        QTest::newRow("not a table") << "Garbage.db"
+                                     << "";
+        QTest::newRow("unknown field") << "People.db"
+                                       << "NoSuchField";
     }
     void failuresNameTheFile() {
         QFETCH(QString, file);

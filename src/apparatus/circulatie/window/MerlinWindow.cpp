@@ -172,24 +172,27 @@ void MerlinWindow::finishFond() {
         {r.a3, {}, true}, {r.b1, {}, true}, {r.b4, {}, r.b4Classed()},
         {r.b5, {}, true}, {r.c4, {}, true}, {r.c6, {}, true},
     };
-    storeResults(values, [&r](Table& d) {
-        d.setInteger(7, r.totalPasses);
-        d.setInteger(8, r.stops);
-        d.setFloat(9, r.stopTime);
-        d.setInteger(10, r.early);
-        d.setInteger(11, r.wrong);
-        d.setInteger(12, r.outOfOrder);
-        d.setInteger(13, r.leftLightings);
-        d.setInteger(14, r.leftAnswers);
-        d.setInteger(15, r.rightAnswers);
-        d.setFloat(16, r.leftSum);
-        d.setFloat(17, r.rightSum);
-        d.setInteger(18, r.rightLightings);
-        d.setFloat(19, r.spread);
-        const std::array<double, 6> coefficients{r.a3, r.b1, r.b4, r.c4, r.c6, r.b5};
-        for (size_t i = 0; i < coefficients.size(); ++i)
-            d.setFloat(20 + int(i), coefficients[i]);
-    }, trialRows());
+    storeResults(
+        values,
+        [&r](Table& d) {
+            d.setInteger(7, r.totalPasses);
+            d.setInteger(8, r.stops);
+            d.setFloat(9, r.stopTime);
+            d.setInteger(10, r.early);
+            d.setInteger(11, r.wrong);
+            d.setInteger(12, r.outOfOrder);
+            d.setInteger(13, r.leftLightings);
+            d.setInteger(14, r.leftAnswers);
+            d.setInteger(15, r.rightAnswers);
+            d.setFloat(16, r.leftSum);
+            d.setFloat(17, r.rightSum);
+            d.setInteger(18, r.rightLightings);
+            d.setFloat(19, r.spread);
+            const std::array<double, 6> coefficients{r.a3, r.b1, r.b4, r.c4, r.c6, r.b5};
+            for (size_t i = 0; i < coefficients.size(); ++i)
+                d.setFloat(20 + int(i), coefficients[i]);
+        },
+        trialRows());
     setEntryEnabled(id(Fond), true);
     setEntryEnabled(id(Display), true);
 }

@@ -256,7 +256,8 @@ void OspreyWindow::finishFond(Rmc1Logic::Event event) {
         const Rmc1Results::Coefficient& c = r.coefficients[s];
         values.push_back({c.value, s == Rmc1Results::C1 ? r.overrideCounts() : std::vector<int>{}, !c.unclassed});
     }
-    storeResults(values, [&r](Table& d) { r.writeDetail(d); }, trialRows());
+    storeResults(
+        values, [&r](Table& d) { r.writeDetail(d); }, trialRows());
     hideTestPanel();
     setEntryEnabled(Display, true);
 }

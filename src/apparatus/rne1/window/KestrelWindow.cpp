@@ -223,14 +223,17 @@ void KestrelWindow::finishFond() {
         }
         values.push_back(v);
     }
-    storeResults(values, [&r](Table& d) {
-        const auto integers = r.detailIntegers();
-        for (std::size_t i = 0; i < integers.size(); ++i)
-            d.setInteger(Rne1Results::FirstIntegerField + int(i), integers[i]);
-        const auto numbers = r.detailNumbers();
-        for (std::size_t i = 0; i < numbers.size(); ++i)
-            d.setFloat(Rne1Results::FirstNumberField + int(i), numbers[i]);
-    }, trialLog_.rows());
+    storeResults(
+        values,
+        [&r](Table& d) {
+            const auto integers = r.detailIntegers();
+            for (std::size_t i = 0; i < integers.size(); ++i)
+                d.setInteger(Rne1Results::FirstIntegerField + int(i), integers[i]);
+            const auto numbers = r.detailNumbers();
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                d.setFloat(Rne1Results::FirstNumberField + int(i), numbers[i]);
+        },
+        trialLog_.rows());
     setEntryEnabled(Display, true);
 }
 

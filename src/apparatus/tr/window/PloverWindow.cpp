@@ -192,20 +192,23 @@ void PloverWindow::finishFond() {
     // Without a correct reaction there is no mean to class (B2 = 0 would be the best class of a descending slot),
     // and the performance, built on that mean, is no result either.
     const bool measured = r.correct > 0;
-    storeResults({{r.meanSeconds, {}, measured}, {r.performance, {}, measured}}, [&r](Table& d) {
-        d.setInteger(7, TrLogic::Stimuli);
-        d.setInteger(8, r.correct);
-        d.setInteger(9, r.anticipated);
-        d.setInteger(10, r.late);
-        d.setInteger(11, r.omitted);
-        d.setInteger(12, r.integerMean);
-        d.setInteger(13, r.typologyPercents[0]);
-        d.setInteger(14, r.typologyPercents[1]);
-        d.setInteger(15, r.typologyPercents[2]);
-        d.setFloat(16, r.deviation);
-        d.setFloat(17, r.meanSeconds);
-        d.setFloat(18, r.performance);
-    }, trialRows());
+    storeResults(
+        {{r.meanSeconds, {}, measured}, {r.performance, {}, measured}},
+        [&r](Table& d) {
+            d.setInteger(7, TrLogic::Stimuli);
+            d.setInteger(8, r.correct);
+            d.setInteger(9, r.anticipated);
+            d.setInteger(10, r.late);
+            d.setInteger(11, r.omitted);
+            d.setInteger(12, r.integerMean);
+            d.setInteger(13, r.typologyPercents[0]);
+            d.setInteger(14, r.typologyPercents[1]);
+            d.setInteger(15, r.typologyPercents[2]);
+            d.setFloat(16, r.deviation);
+            d.setFloat(17, r.meanSeconds);
+            d.setFloat(18, r.performance);
+        },
+        trialRows());
     setEntryEnabled(Display, true);
 }
 
