@@ -253,6 +253,35 @@ QString ReportWorkbook::writeWorkbook(const QString& path, const QString& labora
     return {};
 }
 
+QList<ReportListRow> ReportWorkbook::readListTable(const QString& dir) {
+    Table table(dir, Layouts::listaRap().fileName);
+    table.open();
+    QList<ReportListRow> rows;
+    rows.reserve(table.recordCount());
+    for (table.first(); !table.eof(); table.next())
+        rows.append({table.asString("CNP"), table.asString("NUME"), table.asString("ACTIVIT"),
+                     table.asString("CODPSIHO"), table.asString("AVIZ"),
+                     table.value("DATA_EX").isNull() ? QDate() : table.asDate("DATA_EX")});
+    return rows;
+}
+
+bool ReportWorkbook::remakeFromListTable(const QString& dir) {
+    const QString path = QDir(dir).absoluteFilePath(FileName);
+    if (!QFileInfo(path).isFile())
+        return true;
+    try {
+        const QList<ReportListRow> rows = readListTable(dir);
+        Table lab(dir, Layouts::codLaborator().fileName);
+        lab.open();
+        lab.first();
+        if (!lab.eof() && writeWorkbook(path, lab.asString(0), rows).isEmpty())
+            return true;
+    } catch (const DatabaseError&) {
+    }
+    // A workbook whose rows cannot be known may name anybody: it goes.
+    return QFile::remove(path);
+}
+
 void ReportWorkbook::run(const QString& dir, const QString& laboratoryCode) {
     const std::optional<QList<ReportListRow>> rows = ReportList::load(dir);
     if (!rows)

@@ -21,6 +21,11 @@ public:
 
     // ListaRap.dbf created anew and filled in one transaction; throws DatabaseError.
     static void writeListTable(const QString& dir, const QList<ReportListRow>& rows);
+    // The rows ListaRap.dbf holds, in its order; throws DatabaseError.
+    static QList<ReportListRow> readListTable(const QString& dir);
+    // After rows were taken out of ListaRap.dbf: an existing workbook is written again from the rows the table keeps,
+    // under the laboratory's code, or removed when it cannot be. False only when the old workbook is still there.
+    static bool remakeFromListTable(const QString& dir);
     // The workbook written at `path`, replacing a file there only once the new one is whole. Returns an empty
     // string on success, else why it failed.
     static QString writeWorkbook(const QString& path, const QString& laboratoryCode, const QList<ReportListRow>& rows);

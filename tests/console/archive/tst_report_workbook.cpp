@@ -1,3 +1,4 @@
+#include "WorkbookReadBack.h"
 #include "archive/ReportWorkbook.h"
 #include "launch/LaunchProgram.h"
 #include "layouts/Layouts.h"
@@ -9,10 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -68,34 +66,8 @@ struct Fixture {
     }};
 };
 
-// The workbook as openpyxl reads it: a reader that shares nothing with the writer. The Debian interpreter is
-// preferred, as Debian's python3-openpyxl serves that one.
-void readBack(const QString& path, QJsonObject& out) {
-    const QString script = QFINDTESTDATA("read_workbook.py");
-    QVERIFY2(!script.isEmpty(), "read_workbook.py not found");
-    QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFileInfo(python).isExecutable())
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    QVERIFY2(!python.isEmpty(), "python3 is missing (scripts/install-deps installs it with python3-openpyxl)");
-    QProcess p;
-    p.start(python, {script, path});
-    QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &error);
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    out = doc.object();
-}
-
-QJsonObject cell(const QJsonObject& book, const QString& ref) {
-    return book["cells"].toObject()[ref].toObject();
-}
-
-QString text(const QJsonObject& c) {
-    const QJsonObject v = c["value"].toObject();
-    return v["type"].toString() == "text" ? v["value"].toString()
-                                          : QStringLiteral("<not text: %1>").arg(v["type"].toString());
-}
+using WorkbookReadBack::cell;
+using WorkbookReadBack::text;
 
 QStringList borders(const QJsonObject& c) {
     QStringList s;
@@ -150,7 +122,7 @@ void TestReportWorkbook::dataCells() {
     f.run();
     QCOMPARE(f.opened, QStringList{f.workbook()});
     QJsonObject book;
-    readBack(f.workbook(), book);
+    WorkbookReadBack::read(f.workbook(), book);
     if (QTest::currentTestFailed())
         return;
 
@@ -197,7 +169,7 @@ void TestReportWorkbook::titleHeaderAndPage() {
     Fixture f;
     f.run();
     QJsonObject book;
-    readBack(f.workbook(), book);
+    WorkbookReadBack::read(f.workbook(), book);
     if (QTest::currentTestFailed())
         return;
 
