@@ -14,9 +14,9 @@ public:
     // Opens a document for the user; the result follows LaunchProgram (32 or less: not opened).
     using Opener = std::function<int(const QString& path)>;
 
-    // What the button does: reads the last report (nothing is made when it is missing or empty), asks before
-    // replacing an existing workbook, writes the table and the workbook and opens it. Every failure is told to the
-    // user through Messages.
+    // What the button does: reads the last report (nothing is made when it is missing), asks before replacing an
+    // existing workbook, writes the table and the workbook and opens it. A report without rows is said so and
+    // replaces the list with an empty one, which is not opened. Every failure is told to the user through Messages.
     static void run(const QString& dir, const QString& laboratoryCode);
 
     // ListaRap.dbf created anew and filled in one transaction; throws DatabaseError.

@@ -1,5 +1,6 @@
 #include "WorkbookReadBack.h"
 #include "archive/ReportWorkbook.h"
+#include "archive/ReportWriter.h"
 #include "launch/LaunchProgram.h"
 #include "layouts/Layouts.h"
 #include "support/SpoiledTable.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +92,10 @@ private slots:
     void overwrite();
     void nothingToList_data();
     void nothingToList();
+    void anEmptyReportReplacesTheList_data();
+    void anEmptyReportReplacesTheList();
+    void theWorkbookTakesTheDirectorysMode_data();
+    void theWorkbookTakesTheDirectorysMode();
     void openerFails();
     void cannotWrite_data();
     void cannotWrite();
@@ -245,8 +253,6 @@ void TestReportWorkbook::nothingToList_data() {
                              << "Nu pot deschide tabelul RaportDecriptat.db";
     QTest::newRow("unreadable") << "spoil"
                                 << "Nu pot deschide tabelul RaportDecriptat.db";
-    QTest::newRow("empty") << "empty"
-                           << "Nu aveti inregistrari  in perioada mentionata.";
 }
 
 void TestReportWorkbook::nothingToList() {
@@ -254,21 +260,102 @@ void TestReportWorkbook::nothingToList() {
     QFETCH(QString, message);
     Fixture f;
     const QString table = Layouts::raportDecriptat().fileName;
-    if (copy == "remove") {
+    if (copy == "remove")
         QVERIFY(QFile::remove(f.dir.filePath(table)));
-    } else if (copy == "spoil") {
+    else
         QVERIFY(spoilTable(f.dir.path(), table));
-    } else {
-        Table t(f.dir.path(), table);
-        t.open();
-        t.emptyTable();
-    }
     f.run();
 
     QCOMPARE(f.messages.texts(), QStringList{message});
     QVERIFY(!QFile::exists(f.workbook()));
     QVERIFY(!f.listTableExists());
     QVERIFY(f.opened.isEmpty());
+}
+
+void TestReportWorkbook::anEmptyReportReplacesTheList_data() {
+    QTest::addColumn<bool>("earlierList");
+    QTest::addColumn<bool>("answer"); // to replacing the earlier workbook
+    QTest::newRow("no earlier list") << false << false;
+    QTest::newRow("an earlier list, Da replaces it") << true << true;
+    QTest::newRow("an earlier list, Nu keeps it") << true << false;
+}
+
+// A period without examinations: the list of an earlier report must not stand as this report's.
+void TestReportWorkbook::anEmptyReportReplacesTheList() {
+    QFETCH(bool, earlierList);
+    QFETCH(bool, answer);
+    Fixture f;
+    QByteArray earlier;
+    if (earlierList) {
+        f.run();
+        QFile book(f.workbook());
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        earlier = book.readAll();
+    }
+    // "Raporteaza" on a period without examinations.
+    QCOMPARE(ReportWriter::write(f.dir.path(), "L7", QDate(2010, 1, 1), QDate(2010, 1, 31)).outcome,
+             ReportWriter::Outcome::NoRows);
+    f.messages.clear();
+    f.opened.clear();
+    f.messages.answerNext(answer);
+    f.run();
+
+    QStringList said{ReportList::NoRowsText};
+    if (earlierList)
+        said << ReportWorkbook::OverwriteText;
+    QCOMPARE(f.messages.texts(), said);
+    QVERIFY(f.opened.isEmpty()); // an empty list is not worth opening
+    const bool replaced = !earlierList || answer;
+    Table list(f.dir.path(), Layouts::listaRap().fileName);
+    list.open();
+    QCOMPARE(list.recordCount(), replaced ? 0 : Stored.size());
+    if (!replaced) {
+        QFile book(f.workbook());
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QCOMPARE(book.readAll(), earlier);
+        return;
+    }
+    QJsonObject book;
+    WorkbookReadBack::read(f.workbook(), book);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(text(cell(book, "B2")), QStringLiteral("LISTA PERSOANELOR TESTATE  Cod laborator:  L7"));
+    QCOMPARE(text(cell(book, "B5")), QStringLiteral("Nume prenume"));
+    QCOMPARE(book["maxRow"].toInt(), 5);
+}
+
+void TestReportWorkbook::theWorkbookTakesTheDirectorysMode_data() {
+    QTest::addColumn<QString>("before"); // what stands in the workbook's place, made readable by everybody
+    QTest::newRow("no workbook yet") << "";
+    QTest::newRow("an older workbook") << "ListaRap.xlsx";
+    QTest::newRow("a half-made one left behind") << "ListaRap.xlsx.part";
+}
+
+// Whatever the umask, the list takes the data directory's access: a 0750 directory gives 0640 files.
+void TestReportWorkbook::theWorkbookTakesTheDirectorysMode() {
+    QFETCH(QString, before);
+    Fixture f;
+    QVERIFY(QFile::setPermissions(f.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ExeGroup));
+    const auto restoreMask = qScopeGuard([previous = ::umask(0)] { ::umask(previous); });
+    if (!before.isEmpty()) {
+        QFile old(f.dir.filePath(before));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older");
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(old.fileName()).constData(), 0666) == 0);
+    }
+    f.messages.setDefaultAnswer(true);
+    f.run();
+
+    QCOMPARE(f.opened, QStringList{f.workbook()});
+    for (const QString& file : {ReportWorkbook::FileName, Layouts::listaRap().fileName}) {
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(f.dir.filePath(file)).constData(), &st) == 0);
+        QVERIFY2((st.st_mode & 07777) == 0640, qPrintable(file + QString::number(st.st_mode & 07777, 8)));
+    }
+    QCOMPARE(QDir(f.dir.path()).entryList({"ListaRap.xlsx*"}, QDir::Files), QStringList{ReportWorkbook::FileName});
 }
 
 void TestReportWorkbook::openerFails() {
