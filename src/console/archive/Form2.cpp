@@ -163,11 +163,12 @@ void Form2::deletePerson() {
     case PersonDeletion::Outcome::Deleted:
         emit deleted();
         break;
+    // The table that failed is named, so that it can be put right and the deletion run again.
     case PersonDeletion::Outcome::TestsFailed:
-        messages().error(QStringLiteral("Nu se poate deschide Arhiva cu testele "));
+        messages().error(QStringLiteral("Nu se poate deschide Arhiva cu testele ") + PersonDeletion::failedTable());
         break;
     case PersonDeletion::Outcome::ArchiveFailed:
-        messages().error(QStringLiteral("Nu se poate deschide Arhiva"));
+        messages().error(QStringLiteral("Nu se poate deschide Arhiva ") + PersonDeletion::failedTable());
         break;
     }
 }

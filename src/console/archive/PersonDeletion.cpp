@@ -1,19 +1,24 @@
 #include "PersonDeletion.h"
 
+#include "ReportWorkbook.h"
+
 #include "layouts/Layouts.h"
 #include "tables/Connection.h"
 #include "tables/DatabaseError.h"
 #include "tables/Statement.h"
 #include "tables/TableFiles.h"
+#include "tables/TableSession.h"
 #include "trials/TrialFile.h"
 
 #include <QDir>
+#include <QSet>
 #include <memory>
 #include <vector>
 
 namespace {
 
 QString lastErrorText;
+QString failedTableName;
 
 struct OpenFile {
     std::unique_ptr<Connection> db;
@@ -28,9 +33,21 @@ QString column(const OpenFile& f, const QString& name) {
     throw DatabaseError(f.fileName, QStringLiteral("no field %1").arg(name));
 }
 
+// The file of a table, empty when there is none. A folder under the table's name may hide the table's rows from
+// this run: it stops the deletion rather than being passed over.
+QString tablePath(const QString& dir, const QString& fileName) {
+    const QString path = TableFiles::resolve(dir, fileName);
+    if (!path.isEmpty())
+        return path;
+    for (const QString& e : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
+            throw DatabaseError(fileName, QStringLiteral("a folder stands where the table file should be"));
+    return {};
+}
+
 // Opens a table file and takes its write lock at once, so nothing is deleted anywhere unless every file can be.
 std::unique_ptr<OpenFile> lockFile(const QString& dir, const QString& fileName) {
-    const QString path = TableFiles::resolve(dir, fileName);
+    const QString path = tablePath(dir, fileName);
     if (path.isEmpty())
         return nullptr;
     auto f = std::make_unique<OpenFile>();
@@ -58,20 +75,39 @@ QString placeholders(int first, int count) {
     return p.join(QLatin1Char(','));
 }
 
-void runDelete(const OpenFile& f, const QString& where, const QVariantList& params) {
-    Statement s(f.db->handle(),
-                QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableFiles::quote(f.contents.tableName), where),
-                f.fileName);
+void bindAll(Statement& s, const QVariantList& params) {
     for (int i = 0; i < params.size() && i < s.parameterCount(); ++i)
         s.bind(i + 1, params[i]);
-    s.step();
+}
+
+// Whether a row matches, read from the table itself: an index of a damaged file may leave rows out.
+bool anyRow(const OpenFile& f, const QString& where, const QVariantList& params) {
+    Statement s(f.db->handle(),
+                QStringLiteral("SELECT 1 FROM %1 NOT INDEXED WHERE %2 LIMIT 1")
+                    .arg(TableFiles::quote(f.contents.tableName), where),
+                f.fileName);
+    bindAll(s, params);
+    return s.step();
+}
+
+// A damaged file can let a DELETE pass over rows without an error, so the rows are looked for again afterwards.
+void runDelete(const OpenFile& f, const QString& where, const QVariantList& params) {
+    {
+        Statement s(f.db->handle(),
+                    QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableFiles::quote(f.contents.tableName), where),
+                    f.fileName);
+        bindAll(s, params);
+        s.step();
+    }
+    if (anyRow(f, where, params))
+        throw DatabaseError(f.fileName, QStringLiteral("rows of the person remain after the deletion"));
 }
 
 // Whole days of the archive's examinations of this code: under this name or under another one.
 void examinationDays(const OpenFile& archive, const QString& name, const QString& cnp, QVariantList& own,
                      QVariantList& others) {
     Statement s(archive.db->handle(),
-                QStringLiteral("SELECT DISTINCT CAST(%1 AS INTEGER), %2 = ?2 FROM %3 WHERE %4 = ?1")
+                QStringLiteral("SELECT DISTINCT CAST(%1 AS INTEGER), %2 = ?2 FROM %3 NOT INDEXED WHERE %4 = ?1")
                     .arg(column(archive, "Data_examinarii"), column(archive, "NumePrenume"),
                          TableFiles::quote(archive.contents.tableName), column(archive, "CNP")),
                 archive.fileName);
@@ -81,15 +117,33 @@ void examinationDays(const OpenFile& archive, const QString& name, const QString
         (s.column(1).toInt() ? own : others) << s.column(0);
 }
 
+// The report tables hold the examinations of a period with the person's code, name and examination date: every
+// month's table (whatever laboratory code named it), the copy the lists are made from, and the Excel list's table.
+std::vector<Layouts::ExaminationTable> reportTables(const QString& dir) {
+    std::vector<Layouts::ExaminationTable> tables;
+    const QDir::Filters entries = QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QString& e : QDir(dir).entryList({QStringLiteral("Raport*.db")}, entries, QDir::Name))
+        tables.push_back({e, "CNP", "Data_examinarii", "NumePrenume"});
+    tables.push_back({Layouts::listaRap().fileName, "CNP", "DATA_EX", "NUME"});
+    return tables;
+}
+
 } // namespace
 
 QString PersonDeletion::lastError() {
     return lastErrorText;
 }
 
+QString PersonDeletion::failedTable() {
+    return failedTableName;
+}
+
 PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& name, const QString& cnp,
                                             const QStringList& manualTests) {
     lastErrorText.clear();
+    failedTableName.clear();
+    // The month's report tables are protected.
+    TableSession::addPassword(Layouts::TablePassword);
     std::unique_ptr<OpenFile> archive;
     std::vector<std::unique_ptr<OpenFile>> others;
     bool archiveStage = true;
@@ -106,7 +160,14 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
         for (const QString& test : manualTests)
             if (!test.trimmed().isEmpty())
                 tables.push_back({test.trimmed() + QStringLiteral(".dbf"), "CNP", "Data_ex", {}});
+        for (const Layouts::ExaminationTable& t : reportTables(dir))
+            tables.push_back(t);
+        QSet<QString> seen; // a manual test named like another table: its file is locked once
         for (const Layouts::ExaminationTable& t : tables) {
+            const QString key = t.fileName.toLower();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
             auto f = lockFile(dir, t.fileName);
             if (!f)
                 continue;
@@ -136,12 +197,7 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
             auto f = lockFile(dir, h);
             if (!f)
                 continue;
-            Statement s(f->db->handle(),
-                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1")
-                            .arg(TableFiles::quote(f->contents.tableName), column(*f, "CNP")),
-                        h);
-            s.bind(1, cnp);
-            if (s.step())
+            if (anyRow(*f, QStringLiteral("%1 = ?1").arg(column(*f, "CNP")), {cnp}))
                 runDelete(*f, QStringLiteral("1"), {});
             others.push_back(std::move(f));
         }
@@ -153,10 +209,16 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
         // The archive commits last: a run cut short leaves the person listed, and deleting again finishes.
         for (auto& f : others)
             f->db->exec(QStringLiteral("COMMIT"));
+        // The workbook is made from the Excel list's table and cannot be read back here: it follows what that table
+        // now holds.
+        if (!ReportWorkbook::remakeFromListTable(dir))
+            throw DatabaseError(ReportWorkbook::FileName, QStringLiteral("the workbook can be neither rewritten nor "
+                                                                         "removed"));
         archiveStage = true;
         archive->db->exec(QStringLiteral("COMMIT"));
     } catch (const DatabaseError& e) {
         lastErrorText = e.text();
+        failedTableName = e.file();
         if (archive)
             rollbackQuietly(*archive->db);
         for (auto& f : others)
@@ -169,9 +231,10 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
         Connection db(TableFiles::resolveOrThrow(dir, QStringLiteral("PilotSoferi.db")),
                       Connection::Mode::OpenExisting);
         const TableFiles::Contents c = TableFiles::inspect(db, QStringLiteral("PilotSoferi.db"));
-        Statement s(db.handle(),
-                    QStringLiteral("SELECT 1 FROM %1 WHERE CNP = ?1 LIMIT 1").arg(TableFiles::quote(c.tableName)),
-                    QStringLiteral("PilotSoferi.db"));
+        Statement s(
+            db.handle(),
+            QStringLiteral("SELECT 1 FROM %1 NOT INDEXED WHERE CNP = ?1 LIMIT 1").arg(TableFiles::quote(c.tableName)),
+            QStringLiteral("PilotSoferi.db"));
         s.bind(1, cnp);
         codeRemains = s.step();
     } catch (const DatabaseError&) {

@@ -2,6 +2,7 @@
 
 #include "launch/LaunchProgram.h"
 #include "layouts/Layouts.h"
+#include "tables/DataFileMode.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
@@ -230,6 +231,10 @@ QString ReportWorkbook::writeWorkbook(const QString& path, const QString& labora
     // Written beside the workbook and put in its place when whole: a failure leaves an older workbook as it was.
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
+    // The writer opens the file itself with the umask's mode; made first with the data directory's mode, it is
+    // only truncated and keeps that mode, never readable by more people than the tables.
+    if (!DataFileMode::createEmpty(part))
+        return QStringLiteral("cannot create %1").arg(QFileInfo(part).fileName());
     // Each row goes to disk when the next one starts: a year's list is written in two thirds of the time and never
     // held whole in memory. The sheet is therefore filled strictly top to bottom.
     lxw_workbook_options options{};
@@ -253,24 +258,62 @@ QString ReportWorkbook::writeWorkbook(const QString& path, const QString& labora
     return {};
 }
 
+QList<ReportListRow> ReportWorkbook::readListTable(const QString& dir) {
+    Table table(dir, Layouts::listaRap().fileName);
+    table.open();
+    QList<ReportListRow> rows;
+    rows.reserve(table.recordCount());
+    for (table.first(); !table.eof(); table.next())
+        rows.append({table.asString("CNP"), table.asString("NUME"), table.asString("ACTIVIT"),
+                     table.asString("CODPSIHO"), table.asString("AVIZ"),
+                     table.value("DATA_EX").isNull() ? QDate() : table.asDate("DATA_EX")});
+    return rows;
+}
+
+bool ReportWorkbook::remakeFromListTable(const QString& dir) {
+    const QString path = QDir(dir).absoluteFilePath(FileName);
+    if (!QFileInfo(path).isFile())
+        return true;
+    try {
+        const QList<ReportListRow> rows = readListTable(dir);
+        Table lab(dir, Layouts::codLaborator().fileName);
+        lab.open();
+        lab.first();
+        if (!lab.eof() && writeWorkbook(path, lab.asString(0), rows).isEmpty())
+            return true;
+    } catch (const DatabaseError&) {
+    }
+    // A workbook whose rows cannot be known may name anybody: it goes.
+    return QFile::remove(path);
+}
+
 void ReportWorkbook::run(const QString& dir, const QString& laboratoryCode) {
-    const std::optional<QList<ReportListRow>> rows = ReportList::load(dir);
-    if (!rows)
+    QList<ReportListRow> rows;
+    try {
+        rows = ReportList::read(dir);
+    } catch (const DatabaseError&) {
+        messages().error(ReportList::CannotOpenText);
         return;
+    }
+    // A period without examinations still replaces the list: an older report's rows must not stand as this one's.
+    if (rows.isEmpty())
+        messages().information(ReportList::NoRowsText);
     const QString path = QDir(dir).absoluteFilePath(FileName);
     if (QFileInfo::exists(path) && !messages().question(OverwriteText))
         return;
 
     try {
-        writeListTable(dir, *rows);
+        writeListTable(dir, rows);
     } catch (const DatabaseError&) {
         messages().error(listTableFailedText());
         return;
     }
-    if (!writeWorkbook(path, laboratoryCode, *rows).isEmpty()) {
+    if (!writeWorkbook(path, laboratoryCode, rows).isEmpty()) {
         messages().error(workbookFailedText(path));
         return;
     }
+    if (rows.isEmpty())
+        return;
     // The shell's convention: 32 or less, nothing was opened.
     if (currentOpener()(path) <= 32)
         messages().information(notOpenedText(path));

@@ -14,13 +14,18 @@ public:
     // Opens a document for the user; the result follows LaunchProgram (32 or less: not opened).
     using Opener = std::function<int(const QString& path)>;
 
-    // What the button does: reads the last report (nothing is made when it is missing or empty), asks before
-    // replacing an existing workbook, writes the table and the workbook and opens it. Every failure is told to the
-    // user through Messages.
+    // What the button does: reads the last report (nothing is made when it is missing), asks before replacing an
+    // existing workbook, writes the table and the workbook and opens it. A report without rows is said so and
+    // replaces the list with an empty one, which is not opened. Every failure is told to the user through Messages.
     static void run(const QString& dir, const QString& laboratoryCode);
 
     // ListaRap.dbf created anew and filled in one transaction; throws DatabaseError.
     static void writeListTable(const QString& dir, const QList<ReportListRow>& rows);
+    // The rows ListaRap.dbf holds, in its order; throws DatabaseError.
+    static QList<ReportListRow> readListTable(const QString& dir);
+    // After rows were taken out of ListaRap.dbf: an existing workbook is written again from the rows the table keeps,
+    // under the laboratory's code, or removed when it cannot be. False only when the old workbook is still there.
+    static bool remakeFromListTable(const QString& dir);
     // The workbook written at `path`, replacing a file there only once the new one is whole. Returns an empty
     // string on success, else why it failed.
     static QString writeWorkbook(const QString& path, const QString& laboratoryCode, const QList<ReportListRow>& rows);

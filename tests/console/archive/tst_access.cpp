@@ -1,6 +1,11 @@
 #include "ArchiveFixture.h"
+#include "WorkbookReadBack.h"
+#include "archive/ReportWorkbook.h"
+#include "archive/ReportWriter.h"
 #include "domain/PasswordFile.h"
 #include "domain/PasswordHash.h"
+#include "launch/LaunchProgram.h"
+#include "support/SpoiledTable.h"
 #include "tables/Query.h"
 #include "trials/TrialFile.h"
 
@@ -91,6 +96,62 @@ class TestAccess : public QObject {
         s.setString("CNP", cnp);
         s.setString("NumePrenume", "ENE ANA");
         s.post();
+    }
+
+    // The laboratory's code, which names the month's report tables and heads the workbook.
+    QString lab() const {
+        Table t(f_->dir.path(), "CodLaborator.db");
+        t.open();
+        t.first();
+        return t.asString(0);
+    }
+    QString monthReport(int month) const { return Layouts::reportFileName(lab(), month); }
+
+    // The activity report's files as the archive screen's buttons make them: March 2023 (ENE ANA and IONESCU DAN),
+    // then 2023 to 2025 (every examination, also POP ANA's), whose copy, Excel list table and workbook stay.
+    void writeReports() {
+        QCOMPARE(ReportWriter::write(f_->dir.path(), lab(), QDate(2023, 3, 1), QDate(2023, 3, 31)).rows, 2);
+        QCOMPARE(ReportWriter::write(f_->dir.path(), lab(), QDate(2023, 1, 1), QDate(2025, 12, 31)).rows, 5);
+        ReportWorkbook::ScopedOpener opener([](const QString&) { return LaunchStarted; });
+        ReportWorkbook::run(f_->dir.path(), lab());
+        QVERIFY(QFile::exists(f_->dir.filePath(ReportWorkbook::FileName)));
+        f_->messages.clear();
+    }
+    QStringList reportFiles() const {
+        return {monthReport(3), monthReport(1), Layouts::raportDecriptat().fileName, Layouts::listaRap().fileName};
+    }
+    // The names a report table holds, sorted.
+    QStringList reportNames(const QString& file) {
+        Table t(f_->dir.path(), file);
+        t.open();
+        QStringList names;
+        for (t.first(); !t.eof(); t.next())
+            names << t.asString(file == Layouts::listaRap().fileName ? "NUME" : "NumePrenume");
+        names.sort();
+        return names;
+    }
+    QStringList workbookNames() {
+        QJsonObject book;
+        WorkbookReadBack::read(f_->dir.filePath(ReportWorkbook::FileName), book);
+        QStringList names;
+        for (int row = 6; row <= book["maxRow"].toInt(); ++row)
+            names << WorkbookReadBack::text(WorkbookReadBack::cell(book, QStringLiteral("B%1").arg(row)));
+        return names;
+    }
+
+    // ENE ANA gone from every table and report file; POP ANA (the same code) and IONESCU DAN kept.
+    void expectEneAnaGone() {
+        QCOMPARE(rows("PilotSoferi.db", "CNP = :c AND NumePrenume = :n", {cnp, "ENE ANA"}), 0);
+        QCOMPARE(rowsOf("PilotSoferi.db", cnp), 1);
+        for (const char* file : {"TestEfSoferi.db", "B2.db", "CoefB2.db", "Plover.dbf", "PROBA.dbf", "PERSProfil.db"}) {
+            QCOMPARE(rowsOf(file, cnp), 1);
+            QCOMPARE(rowsOf(file, "1700101123456"), 1);
+        }
+        QCOMPARE(rows("Plover.dbf", "NUMEPRENUM = :n", {"POP ANA"}), 1);
+        QCOMPARE(rows("PERS.dbf", "NUMEPRENUM = :n", {"ENE ANA"}), 0);
+        QCOMPARE(rows("PERS.dbf", "NUMEPRENUM <> :n", {"ENE ANA"}), 2);
+        QCOMPARE(rows("SerieSoferi.db", "1 = 1", {}), 0);
+        QCOMPARE(f_->names(), (QStringList{"IONESCU DAN", "POP ANA"}));
     }
 
     void openDeletion() {
@@ -276,17 +337,7 @@ private slots:
         QVERIFY(!f_->form2.isVisible() && !f_->form2.timerActive());
 
         // ENE ANA's three examinations are gone; POP ANA keeps hers, the other person keeps everything.
-        QCOMPARE(rows("PilotSoferi.db", "CNP = :c AND NumePrenume = :n", {cnp, "ENE ANA"}), 0);
-        QCOMPARE(rowsOf("PilotSoferi.db", cnp), 1);
-        for (const char* file : {"TestEfSoferi.db", "B2.db", "CoefB2.db", "Plover.dbf", "PROBA.dbf", "PERSProfil.db"}) {
-            QCOMPARE(rowsOf(file, cnp), 1);
-            QCOMPARE(rowsOf(file, "1700101123456"), 1);
-        }
-        QCOMPARE(rows("Plover.dbf", "NUMEPRENUM = :n", {"POP ANA"}), 1);
-        QCOMPARE(rows("PERS.dbf", "NUMEPRENUM = :n", {"ENE ANA"}), 0);
-        QCOMPARE(rows("PERS.dbf", "NUMEPRENUM <> :n", {"ENE ANA"}), 2);
-        QCOMPARE(rows("SerieSoferi.db", "1 = 1", {}), 0);
-        QCOMPARE(f_->names(), (QStringList{"IONESCU DAN", "POP ANA"}));
+        expectEneAnaGone();
         QVERIFY(!f_->button("ButonStergeFisa")->isEnabled());
         QVERIFY(QFile::exists(trial));
 
@@ -301,17 +352,120 @@ private slots:
         QCOMPARE(f_->names(), QStringList{"POP ANA"});
     }
 
-    void aDamagedTableDeletesNothing() {
+    // The report's files name the person too: every month's table, the copy, the Excel list's table and the
+    // workbook lose the person's rows and keep the others'.
+    void deletingAPersonFromTheReportFiles() {
         fillArchive();
+        writeReports();
+        QCOMPARE(reportNames(monthReport(3)), (QStringList{"ENE ANA", "IONESCU DAN"}));
+        QCOMPARE(workbookNames(), (QStringList{"ENE ANA", "IONESCU DAN", "ENE ANA", "ENE ANA", "POP ANA"}));
         openDeletion();
-        QFile damaged(f_->dir.filePath("CoefC6.db"));
-        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write(QByteArray(4096, 'x'));
-        damaged.close();
         confirmDeletion("test", "ENE ANA", cnp);
-        QCOMPARE(f_->messages.last().text, QStringLiteral("Nu se poate deschide Arhiva cu testele "));
-        expectNothingDeleted();
+        QVERIFY2(f_->messages.isEmpty(), qPrintable(f_->messages.texts().join('|')));
+
+        expectEneAnaGone();
+        QCOMPARE(reportNames(monthReport(3)), QStringList{"IONESCU DAN"});
+        for (const QString& file : reportFiles().mid(1))
+            QCOMPARE(reportNames(file), (QStringList{"IONESCU DAN", "POP ANA"}));
+        // Deleted rows are overwritten, not left in the files' free space.
+        for (const QString& file : reportFiles()) {
+            QFile raw(f_->dir.filePath(file));
+            QVERIFY(raw.open(QIODevice::ReadOnly));
+            QVERIFY2(!raw.readAll().contains("ENE ANA"), qPrintable(file));
+        }
+        QJsonObject book;
+        WorkbookReadBack::read(f_->dir.filePath(ReportWorkbook::FileName), book);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(book["maxRow"].toInt(), 7);
+        QCOMPARE(WorkbookReadBack::text(WorkbookReadBack::cell(book, "B2")), ReportWorkbook::TitleText + lab());
+        for (int row : {6, 7}) {
+            const auto at = [&](char column) {
+                return WorkbookReadBack::text(
+                    WorkbookReadBack::cell(book, QStringLiteral("%1%2").arg(column).arg(row)));
+            };
+            QCOMPARE(at('A'), QStringLiteral("%1.").arg(row - 5));
+            QCOMPARE(at('B'), row == 6 ? QStringLiteral("IONESCU DAN") : QStringLiteral("POP ANA"));
+            QCOMPARE(at('C'), row == 6 ? QStringLiteral("1700101123456") : cnp);
+        }
+    }
+
+    // A table the deletion cannot empty stops it, named, before the archive lets the person go; once the table is put
+    // right, the deletion runs again to its end.
+    void aTableThatFailsStopsTheDeletion_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("not a database") << "CoefC6.db"
+                                        << "spoil";
+        QTest::newRow("damaged tree") << "B2.db"
+                                      << "tree";
+        QTest::newRow("index without the person's rows") << "Plover.dbf"
+                                                         << "index";
+        QTest::newRow("folder in the table's place") << "Plover.dbf"
+                                                     << "folder";
+        QTest::newRow("archive's index without the person's rows") << "PilotSoferi.db"
+                                                                   << "index";
+        QTest::newRow("month's report table not a database") << "month"
+                                                             << "spoil";
+        QTest::newRow("month's report table, damaged tree") << "month"
+                                                            << "tree";
+        QTest::newRow("report copy's index without the person's rows") << "RaportDecriptat.db"
+                                                                       << "index";
+        QTest::newRow("folder where the Excel list table goes") << "ListaRap.dbf"
+                                                                << "folder";
+    }
+
+    void aTableThatFailsStopsTheDeletion() {
+        QFETCH(QString, file);
+        QFETCH(QString, fault);
+        fillArchive();
+        writeReports();
+        if (file == "month")
+            file = monthReport(1);
+        const QString path = f_->dir.filePath(file);
+        const QString kept = path + ".kept";
+        QVERIFY(QFile::copy(path, kept));
+        if (fault == "spoil")
+            QVERIFY(spoilTable(f_->dir.path(), file));
+        else if (fault == "tree")
+            QVERIFY(damageTableTree(f_->dir.path(), file));
+        else if (fault == "index")
+            QVERIFY(hideRowsFromIndex(f_->dir.path(), file, "CNP", cnp));
+        else
+            QVERIFY(QFile::remove(path) && QDir().mkpath(path + "/x"));
+        const auto bytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray damaged = bytes();
+
+        openDeletion();
+        confirmDeletion("test", "ENE ANA", cnp);
+        const QString expected = file == "PilotSoferi.db"
+                                     ? QStringLiteral("Nu se poate deschide Arhiva PilotSoferi.db")
+                                     : QStringLiteral("Nu se poate deschide Arhiva cu testele ") + file;
+        QCOMPARE(f_->messages.texts(), QStringList{expected});
+        QCOMPARE(f_->messages.last().kind, Messages::Kind::Error);
+        QCOMPARE(bytes(), damaged); // the failed table itself is left as it was
+        f_->form.showScreen();
         QVERIFY(f_->names().contains("ENE ANA"));
+
+        // Put right, the file shows that nothing was deleted anywhere; a second run finishes.
+        QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        QVERIFY(QFile::rename(kept, path));
+        expectNothingDeleted();
+        for (const QString& report : reportFiles())
+            QVERIFY2(reportNames(report).contains("ENE ANA"), qPrintable(report));
+        QVERIFY(workbookNames().contains("ENE ANA"));
+        f_->messages.clear();
+        f_->chooseName("ENE ANA");
+        f_->click("ButonStergeFisa");
+        confirmDeletion("test", "ENE ANA", cnp);
+        QVERIFY2(f_->messages.isEmpty(), qPrintable(f_->messages.texts().join('|')));
+        expectEneAnaGone();
+        for (const QString& report : reportFiles())
+            QVERIFY2(!reportNames(report).contains("ENE ANA"), qPrintable(report));
+        QCOMPARE(workbookNames(), (QStringList{"IONESCU DAN", "POP ANA"}));
     }
 };
 

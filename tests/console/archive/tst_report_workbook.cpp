@@ -1,4 +1,6 @@
+#include "WorkbookReadBack.h"
 #include "archive/ReportWorkbook.h"
+#include "archive/ReportWriter.h"
 #include "launch/LaunchProgram.h"
 #include "layouts/Layouts.h"
 #include "support/SpoiledTable.h"
@@ -9,11 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,34 +70,8 @@ struct Fixture {
     }};
 };
 
-// The workbook as openpyxl reads it: a reader that shares nothing with the writer. The Debian interpreter is
-// preferred, as Debian's python3-openpyxl serves that one.
-void readBack(const QString& path, QJsonObject& out) {
-    const QString script = QFINDTESTDATA("read_workbook.py");
-    QVERIFY2(!script.isEmpty(), "read_workbook.py not found");
-    QString python = QStringLiteral("/usr/bin/python3");
-    if (!QFileInfo(python).isExecutable())
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    QVERIFY2(!python.isEmpty(), "python3 is missing (scripts/install-deps installs it with python3-openpyxl)");
-    QProcess p;
-    p.start(python, {script, path});
-    QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &error);
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    out = doc.object();
-}
-
-QJsonObject cell(const QJsonObject& book, const QString& ref) {
-    return book["cells"].toObject()[ref].toObject();
-}
-
-QString text(const QJsonObject& c) {
-    const QJsonObject v = c["value"].toObject();
-    return v["type"].toString() == "text" ? v["value"].toString()
-                                          : QStringLiteral("<not text: %1>").arg(v["type"].toString());
-}
+using WorkbookReadBack::cell;
+using WorkbookReadBack::text;
 
 QStringList borders(const QJsonObject& c) {
     QStringList s;
@@ -116,6 +92,10 @@ private slots:
     void overwrite();
     void nothingToList_data();
     void nothingToList();
+    void anEmptyReportReplacesTheList_data();
+    void anEmptyReportReplacesTheList();
+    void theWorkbookTakesTheDirectorysMode_data();
+    void theWorkbookTakesTheDirectorysMode();
     void openerFails();
     void cannotWrite_data();
     void cannotWrite();
@@ -150,7 +130,7 @@ void TestReportWorkbook::dataCells() {
     f.run();
     QCOMPARE(f.opened, QStringList{f.workbook()});
     QJsonObject book;
-    readBack(f.workbook(), book);
+    WorkbookReadBack::read(f.workbook(), book);
     if (QTest::currentTestFailed())
         return;
 
@@ -197,7 +177,7 @@ void TestReportWorkbook::titleHeaderAndPage() {
     Fixture f;
     f.run();
     QJsonObject book;
-    readBack(f.workbook(), book);
+    WorkbookReadBack::read(f.workbook(), book);
     if (QTest::currentTestFailed())
         return;
 
@@ -273,8 +253,6 @@ void TestReportWorkbook::nothingToList_data() {
                              << "Nu pot deschide tabelul RaportDecriptat.db";
     QTest::newRow("unreadable") << "spoil"
                                 << "Nu pot deschide tabelul RaportDecriptat.db";
-    QTest::newRow("empty") << "empty"
-                           << "Nu aveti inregistrari  in perioada mentionata.";
 }
 
 void TestReportWorkbook::nothingToList() {
@@ -282,21 +260,102 @@ void TestReportWorkbook::nothingToList() {
     QFETCH(QString, message);
     Fixture f;
     const QString table = Layouts::raportDecriptat().fileName;
-    if (copy == "remove") {
+    if (copy == "remove")
         QVERIFY(QFile::remove(f.dir.filePath(table)));
-    } else if (copy == "spoil") {
+    else
         QVERIFY(spoilTable(f.dir.path(), table));
-    } else {
-        Table t(f.dir.path(), table);
-        t.open();
-        t.emptyTable();
-    }
     f.run();
 
     QCOMPARE(f.messages.texts(), QStringList{message});
     QVERIFY(!QFile::exists(f.workbook()));
     QVERIFY(!f.listTableExists());
     QVERIFY(f.opened.isEmpty());
+}
+
+void TestReportWorkbook::anEmptyReportReplacesTheList_data() {
+    QTest::addColumn<bool>("earlierList");
+    QTest::addColumn<bool>("answer"); // to replacing the earlier workbook
+    QTest::newRow("no earlier list") << false << false;
+    QTest::newRow("an earlier list, Da replaces it") << true << true;
+    QTest::newRow("an earlier list, Nu keeps it") << true << false;
+}
+
+// A period without examinations: the list of an earlier report must not stand as this report's.
+void TestReportWorkbook::anEmptyReportReplacesTheList() {
+    QFETCH(bool, earlierList);
+    QFETCH(bool, answer);
+    Fixture f;
+    QByteArray earlier;
+    if (earlierList) {
+        f.run();
+        QFile book(f.workbook());
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        earlier = book.readAll();
+    }
+    // "Raporteaza" on a period without examinations.
+    QCOMPARE(ReportWriter::write(f.dir.path(), "L7", QDate(2010, 1, 1), QDate(2010, 1, 31)).outcome,
+             ReportWriter::Outcome::NoRows);
+    f.messages.clear();
+    f.opened.clear();
+    f.messages.answerNext(answer);
+    f.run();
+
+    QStringList said{ReportList::NoRowsText};
+    if (earlierList)
+        said << ReportWorkbook::OverwriteText;
+    QCOMPARE(f.messages.texts(), said);
+    QVERIFY(f.opened.isEmpty()); // an empty list is not worth opening
+    const bool replaced = !earlierList || answer;
+    Table list(f.dir.path(), Layouts::listaRap().fileName);
+    list.open();
+    QCOMPARE(list.recordCount(), replaced ? 0 : Stored.size());
+    if (!replaced) {
+        QFile book(f.workbook());
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QCOMPARE(book.readAll(), earlier);
+        return;
+    }
+    QJsonObject book;
+    WorkbookReadBack::read(f.workbook(), book);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(text(cell(book, "B2")), QStringLiteral("LISTA PERSOANELOR TESTATE  Cod laborator:  L7"));
+    QCOMPARE(text(cell(book, "B5")), QStringLiteral("Nume prenume"));
+    QCOMPARE(book["maxRow"].toInt(), 5);
+}
+
+void TestReportWorkbook::theWorkbookTakesTheDirectorysMode_data() {
+    QTest::addColumn<QString>("before"); // what stands in the workbook's place, made readable by everybody
+    QTest::newRow("no workbook yet") << "";
+    QTest::newRow("an older workbook") << "ListaRap.xlsx";
+    QTest::newRow("a half-made one left behind") << "ListaRap.xlsx.part";
+}
+
+// Whatever the umask, the list takes the data directory's access: a 0750 directory gives 0640 files.
+void TestReportWorkbook::theWorkbookTakesTheDirectorysMode() {
+    QFETCH(QString, before);
+    Fixture f;
+    QVERIFY(QFile::setPermissions(f.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ExeGroup));
+    const auto restoreMask = qScopeGuard([previous = ::umask(0)] { ::umask(previous); });
+    if (!before.isEmpty()) {
+        QFile old(f.dir.filePath(before));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older");
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(old.fileName()).constData(), 0666) == 0);
+    }
+    f.messages.setDefaultAnswer(true);
+    f.run();
+
+    QCOMPARE(f.opened, QStringList{f.workbook()});
+    for (const QString& file : {ReportWorkbook::FileName, Layouts::listaRap().fileName}) {
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(f.dir.filePath(file)).constData(), &st) == 0);
+        QVERIFY2((st.st_mode & 07777) == 0640, qPrintable(file + QString::number(st.st_mode & 07777, 8)));
+    }
+    QCOMPARE(QDir(f.dir.path()).entryList({"ListaRap.xlsx*"}, QDir::Files), QStringList{ReportWorkbook::FileName});
 }
 
 void TestReportWorkbook::openerFails() {
