@@ -6,6 +6,7 @@
 #include "tables/TableFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -114,15 +115,16 @@ bool smallVarint(char byte) {
 } // namespace
 
 bool disorderRowids(const QString& path, qint64 first, qint64 second) {
+    QString table;
+    qint64 root = 0, pageSize = 0;
+    if (!tableRoot(path, QFileInfo(path).fileName(), table, root, pageSize))
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         return false;
     QByteArray bytes = f.readAll();
-    if (bytes.size() < 100 || !bytes.startsWith("SQLite format 3"))
-        return false;
-    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
-    // A one-table file: page 1 is the schema, the table's only page comes next.
-    const int page = pageSize;
+    // The table's root page must be its only page: a leaf of the table's b-tree.
+    const int page = int((root - 1) * pageSize);
     if (bytes.size() < page + pageSize || bytes[page] != 0x0d)
         return false;
     const auto u16 = [&](int at) {
