@@ -29,6 +29,18 @@ public:
     // began it, when the error reaches it).
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // Runs fn inside one write transaction (waiting for other writers), committing on return and rolling back when
+    // fn throws.
+    template <typename Fn> void inTransaction(Fn&& fn) {
+        begin();
+        try {
+            fn();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
     // Attaches another table file under `schema`, with the same durability as the main one.
     void attach(const QString& path, const QString& schema);
 

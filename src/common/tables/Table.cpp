@@ -422,19 +422,6 @@ void Table::editOrAppend(const QString& keyFields, const QVariantList& values) {
         setValue(idx[k], values[int(k)]);
 }
 
-void Table::begin() {
-    requireOpen();
-    db_->begin();
-}
-
-void Table::commit() {
-    db_->commit();
-}
-
-void Table::rollback() {
-    db_->rollback();
-}
-
 void Table::requireOneChange(const char* what) const {
     // A damaged file can show a row to a scan that its rowid lookup then misses: the statement succeeds and
     // changes nothing.

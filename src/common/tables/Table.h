@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Connection.h"
 #include "DataSet.h"
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
-class Connection;
 class Statement;
 
 // One table file of the data directory, walked in physical order (the order rows were written in) and written
@@ -58,16 +59,7 @@ public:
 
     // Runs fn inside one write transaction of this table's file (waits for other writers), committing on return
     // and rolling back when fn throws.
-    template <typename Fn> void inTransaction(Fn&& fn) {
-        begin();
-        try {
-            fn();
-        } catch (...) {
-            rollback();
-            throw;
-        }
-        commit();
-    }
+    template <typename Fn> void inTransaction(Fn&& fn) { connection().inTransaction(std::forward<Fn>(fn)); }
 
     Connection& connection() const;
     const QString& tableName() const { return tableName_; }
@@ -90,9 +82,6 @@ private:
     qint64 dataVersion() const;
     void loadCurrent() const;
     void startNewRow();
-    void begin();
-    void commit();
-    void rollback();
     qint64 currentRowid() const;
     void finishOpen(const QString& schema);
     // The table's name as SQL names it: schema and table, both quoted.

@@ -25,17 +25,7 @@ TableGroup::~TableGroup() {
     tables_.clear();
 }
 
-void TableGroup::begin() {
-    db_->begin();
-}
-
-void TableGroup::commit() {
-    db_->commit();
-}
-
-void TableGroup::rollback() {
-    db_->rollback();
-    // Rows written before the failure are gone again: each table learns its rows anew.
+void TableGroup::relearnRows() {
     for (auto& t : tables_) {
         try {
             t->cancel();

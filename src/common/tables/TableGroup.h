@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Connection.h"
 #include "Table.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
-
-class Connection;
 
 // A few table files written as one: the first file's connection with the others attached, so one commit writes
 // all of them or none (SQLite's super-journal spans the files). A store whose rows must not exist apart, such as
@@ -29,20 +29,17 @@ public:
     // Runs fn in one write transaction over every file of the group (waiting for other writers), committing on
     // return and rolling back all of them when fn throws.
     template <typename Fn> void inTransaction(Fn&& fn) {
-        begin();
         try {
-            fn();
+            db_->inTransaction(std::forward<Fn>(fn));
         } catch (...) {
-            rollback();
+            relearnRows();
             throw;
         }
-        commit();
     }
 
 private:
-    void begin();
-    void commit();
-    void rollback();
+    // After a rollback the rows written before the failure are gone again: each table learns its rows anew.
+    void relearnRows();
 
     std::unique_ptr<Connection> db_;
     std::vector<std::unique_ptr<Table>> tables_;
