@@ -12,13 +12,13 @@ namespace BusyRetry {
 bool askAgain(const QString& tableName);
 
 // Runs fn; while it fails on a busy file and the answer is "Da", runs it again. Any other error, or "Nu", is
-// thrown on to the caller, whose own message follows.
-template <typename Fn> auto run(const QString& tableName, Fn&& fn) {
+// thrown on to the caller, whose own message follows. The question names the file the error names.
+template <typename Fn> auto run(Fn&& fn) {
     for (;;) {
         try {
             return fn();
         } catch (const DatabaseError& e) {
-            if (!e.isBusy() || !askAgain(tableName))
+            if (!e.isBusy() || !askAgain(e.file()))
                 throw;
         }
     }

@@ -7,6 +7,7 @@
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "tables/TableGroup.h"
+#include "ui/BusyRetry.h"
 
 namespace ExaminationWriter {
 
@@ -119,21 +120,19 @@ WriteResult writeArchive(const QString& dir, const ExamenCurent& exam, const Rea
 
     // The archive row and the examination's done marks are one store: both files commit together or neither does
     // (an archive row without its marks would list an examination whose tests are missing).
-    const QString pilotFile = Layouts::pilotSoferi().fileName;
-    WriteResult failing = WriteResult::PilotDamaged;
+    const QString testsFile = Layouts::testEfSoferi().fileName;
     try {
-        TableGroup group(dir, {pilotFile, Layouts::testEfSoferi().fileName});
-        group.inTransaction([&] {
-            writePilotRow(group.table(0), exam, selection, key, examDate);
-            failing = WriteResult::TestsDamaged;
-            writeDoneMarks(group.table(1), exam, key, examDate, done);
-            failing = WriteResult::PilotDamaged;
+        BusyRetry::run([&] {
+            TableGroup group(dir, {Layouts::pilotSoferi().fileName, testsFile});
+            group.inTransaction([&] {
+                writePilotRow(group.table(0), exam, selection, key, examDate);
+                writeDoneMarks(group.table(1), exam, key, examDate, done);
+            });
         });
     } catch (const DatabaseError& e) {
-        const bool opening = failing == WriteResult::PilotDamaged;
-        if (opening && e.file().compare(pilotFile, Qt::CaseInsensitive) != 0)
-            failing = WriteResult::TestsDamaged;
-        return failing;
+        // The error names the file that would not open or take its row; the commit is the archive's.
+        return e.file().compare(testsFile, Qt::CaseInsensitive) == 0 ? WriteResult::TestsDamaged
+                                                                     : WriteResult::PilotDamaged;
     }
     if (writtenDate)
         *writtenDate = examDate;

@@ -53,7 +53,7 @@ bool PaperResultStore::writeArchiveRows(const PaperTest& test) {
     const QString pilotFile = Layouts::pilotSoferi().fileName;
     try {
         // The archive row and its done mark go in together or not at all.
-        BusyRetry::run(pilotFile, [&] {
+        BusyRetry::run([&] {
             TableGroup group(dataDir_, {pilotFile, Layouts::testEfSoferi().fileName});
             Table& pilot = group.table(0);
             Table& done = group.table(1);

@@ -51,8 +51,7 @@ bool ResultStore::storeResults(const std::vector<CoefficientSlot>& coefficients,
 
 bool ResultStore::setDone(const QString& flag) {
     try {
-        BusyRetry::run(Layouts::serieSoferi().fileName,
-                       [&] { subject_->setDone(dataDir_, profile_.doneFieldIndex(), flag); });
+        BusyRetry::run([&] { subject_->setDone(dataDir_, profile_.doneFieldIndex(), flag); });
         return true;
     } catch (const DatabaseError&) {
         return false;
@@ -84,7 +83,7 @@ bool ResultStore::writeColumn(const QString& tableName, double value) {
 bool ResultStore::writeKeyedColumn(const QString& dataDir, const QString& tableName, const QString& cnp,
                                    double examDate, int column, double value) {
     try {
-        BusyRetry::run(tableName, [&] {
+        BusyRetry::run([&] {
             Table t(dataDir, tableName);
             t.open();
             t.inTransaction([&] {
@@ -107,7 +106,7 @@ bool ResultStore::storeDetail(const DetailWriter& detail) {
     if (!subject_)
         throw std::logic_error("no subject to store for");
     try {
-        BusyRetry::run(profile_.detailTable, [&] {
+        BusyRetry::run([&] {
             Table t(dataDir_, profile_.detailTable);
             t.open();
             t.inTransaction([&] {
