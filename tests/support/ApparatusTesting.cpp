@@ -56,12 +56,12 @@ Run runProgram(const QString& program, const QString& dir, const QString& script
     process.start(QStringLiteral(VARDEN_BIN_DIR "/") + program, {});
     if (!process.waitForStarted())
         return run;
-    run.finished = process.waitForFinished(timeoutMs);
-    if (!run.finished) {
+    run.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);
     }
-    run.exitCode = process.exitCode();
+    run.exitCode = run.finished ? process.exitCode() : -1;
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
