@@ -2,6 +2,7 @@
 
 #include "core/PaperResultStore.h"
 #include "screens/TCHForma.h"
+#include "support/LeftoverWindows.h"
 #include "support/TestDataDir.h"
 #include "ui/RecordingMessages.h"
 
@@ -69,6 +70,18 @@ private slots:
         QVERIFY(menu("MeniuAparate")->isEnabled());
         QVERIFY(!find<QWidget>("PanouSelectie")->isVisible());
         QVERIFY(!find<QWidget>("PanouIntroducere")->isVisible());
+    }
+
+    // TERMINARE closes the window, and with it gone no window of the program is left.
+    void terminareEnds() {
+        select({1, 3});
+        QVERIFY(find<QWidget>("PanouIntroducere")->isVisible());
+        QAction* terminare = menu("MeniuTerminare");
+        QCOMPARE(terminare->text(), QString("TERMINARE"));
+        terminare->trigger();
+        QVERIFY(!window->isVisible());
+        window.reset();
+        QCOMPARE(leftoverWindows(), QStringList{});
     }
 
     void noSubjectEndsTheProgram_data() {
