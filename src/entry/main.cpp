@@ -1,6 +1,7 @@
 #include "screens/TCHForma.h"
 #include "screens/TIntroducereManualForma.h"
 #include "ui/FullScreen.h"
+#include "ui/TerminationHandler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Heron"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TerminationHandler termination; // a logout ends it as TERMINARE does
     // The program works in the data directory it was started in.
     TCHForma main(QDir::currentPath());
     TIntroducereManualForma manual(QDir::currentPath());

@@ -45,16 +45,17 @@ const QStringList& ProfileChartView::scaleLabels() {
     return labels;
 }
 
-ProfileChartView::ProfileChartView(QWidget* parent) : QChartView(parent) {
+// The view is given its chart as it is made: a chart set later would leave the view's own first chart behind,
+// released but never deleted.
+ProfileChartView::ProfileChartView(QWidget* parent) : QChartView(new QChart, parent) {
     setObjectName(QStringLiteral("GraficProfil"));
     setAccessibleName(QStringLiteral("Profil"));
     setToolTip(Hint);
     setStatusTip(Hint);
     setRenderHint(QPainter::Antialiasing);
 
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->legend()->hide();
-    setChart(chart);
 
     axisX_ = new QValueAxis(chart);
     axisX_->setRange(0, 5);

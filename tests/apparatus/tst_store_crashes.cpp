@@ -173,7 +173,7 @@ private slots:
             QVERIFY(copyDir(base.path(), dir));
             run = ApparatusTesting::runProgram(program, dir, p.script, 120000,
                                                {QString("VARDEN_KILL_AT_WRITE=%1").arg(k)});
-            QVERIFY2(run.finished && run.crashed,
+            QVERIFY2(run.crashed,
                      qPrintable(QString("kill %1 of %2 did not happen").arg(k).arg(writes)));
             const QString damaged = integrity(dir, tablesOf(p) + QStringList{"SerieSoferi.db"});
             QVERIFY2(damaged.isEmpty(), qPrintable(QString("kill %1: %2").arg(k).arg(damaged)));

@@ -3,6 +3,7 @@
 #include "shell/TADouaForma.h"
 #include "shell/TPrimaForma.h"
 #include "shell/TProgramForma.h"
+#include "support/LeftoverWindows.h"
 #include "support/TestDataDir.h"
 #include "ui/RecordingMessages.h"
 #include "ui/RichTextView.h"
@@ -57,6 +58,7 @@ private slots:
         console_.reset();
         scoped_.reset();
         QDir::setCurrent(previousDir_);
+        QCOMPARE(leftoverWindows(), QStringList{}); // the console's screens took every window they made with them
     }
 
     void onlyEnterMovesOn() {

@@ -3,6 +3,7 @@
 #include "core/PaperResultStore.h"
 #include "results/TestSubject.h"
 #include "screens/TCHForma.h"
+#include "support/LeftoverWindows.h"
 #include "support/TestDataDir.h"
 #include "ui/RecordingMessages.h"
 
@@ -71,6 +72,18 @@ private slots:
         QVERIFY(menu("MeniuAparate")->isEnabled());
         QVERIFY(!find<QWidget>("PanouSelectie")->isVisible());
         QVERIFY(!find<QWidget>("PanouIntroducere")->isVisible());
+    }
+
+    // TERMINARE closes the window, and with it gone no window of the program is left.
+    void terminareEnds() {
+        select({1, 3});
+        QVERIFY(find<QWidget>("PanouIntroducere")->isVisible());
+        QAction* terminare = menu("MeniuTerminare");
+        QCOMPARE(terminare->text(), QString("TERMINARE"));
+        terminare->trigger();
+        QVERIFY(!window->isVisible());
+        window.reset();
+        QCOMPARE(leftoverWindows(), QStringList{});
     }
 
     void noSubjectEndsTheProgram_data() {

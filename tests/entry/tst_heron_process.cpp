@@ -1,4 +1,5 @@
 #include "EntryFixtures.h"
+#include "support/ProcessTesting.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,10 +52,10 @@ private slots:
         // Past its start-up it waits on the user: it neither ends nor says anything.
         QVERIFY(!heron.process->waitForFinished(2500));
         QCOMPARE(said(heron.messagesFile), QStringList{});
-        heron.process->terminate();
-        heron.process->waitForFinished(5000);
-        const QString errors = QString::fromLocal8Bit(heron.process->readAllStandardError());
-        QVERIFY2(!errors.contains("runtime error") && !errors.contains("Sanitizer"), qPrintable(errors));
+        // The session's logout ends it as TERMINARE does, every window and table freed.
+        const ProcessTesting::Ending ending = ProcessTesting::endAsAtLogout(*heron.process);
+        QVERIFY2(ending.clean(), qPrintable(ending.errors));
+        QCOMPARE(said(heron.messagesFile), QStringList{});
     }
 
     void endsWithoutASubject_data() {
@@ -78,6 +79,8 @@ private slots:
         const QByteArray before = fileBytes(TableFiles::resolve(dir.path(), "TestEfSoferi.db"));
         Started heron = start(dir.path());
         QVERIFY(heron.process->waitForFinished(30000));
+        const QString errors = QString::fromLocal8Bit(heron.process->readAllStandardError());
+        QVERIFY2(ProcessTesting::sanitizerReport(errors).isEmpty(), qPrintable(errors));
         QCOMPARE(heron.process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(heron.process->exitCode(), 1);
         QCOMPARE(

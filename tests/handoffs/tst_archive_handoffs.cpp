@@ -9,9 +9,11 @@
 #include "domain/DateValue.h"
 #include "listings/ProfilStresForma.h"
 #include "listings/TestResultsListing.h"
+#include "support/ProcessTesting.h"
 #include "tables/DatabaseError.h"
 #include "ui/RichTextView.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -105,7 +107,12 @@ private slots:
         ProfileFixtures::setClasses(f_->dir.path(), "D3", key, {});
         QVERIFY(QFile::link(QStringLiteral(VARDEN_BIN_DIR "/Egret"), f_->dir.filePath("Egret")));
 
+        // Egret is not this test's child, so its sanitizer reports go to files rather than to a pipe of ours.
+        const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS",
+                sanitizerOptions + ":log_path=" + QFile::encodeName(f_->dir.filePath("egret-sanitizer")));
         f_->click("ButonProfilPsihologic");
+        qputenv("ASAN_OPTIONS", sanitizerOptions);
         QVERIFY2(f_->messages.isEmpty(), qPrintable(f_->messages.texts().join('\n')));
         egret_ = handOffs_->lastProcessId();
         QVERIFY(egret_ > 0);
@@ -120,8 +127,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(written("D3.db", Layouts::ClassProfileWeightField) >= 0, 60000);
         QCOMPARE(written("C5.db", Layouts::ClassProfileValueField), 4.0);
         QCOMPARE(written("C5.db", Layouts::ClassProfileWeightField), 1.0);
+        // The session's logout ends it as TERMINARE does, with nothing leaked.
+        QVERIFY(ProcessTesting::handlesSignal(egret_, SIGTERM));
         QCOMPARE(::kill(pid_t(egret_), SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessTesting::hasEnded(egret_), 30000);
         egret_ = 0;
+        for (const QString& report : QDir(f_->dir.path()).entryList({"egret-sanitizer*"})) {
+            QFile f(f_->dir.filePath(report));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QFAIL(f.readAll().constData());
+        }
     }
 };
 

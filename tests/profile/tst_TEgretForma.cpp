@@ -2,6 +2,7 @@
 #include "ProfileFixtures.h"
 #include "TEgretForma.h"
 #include "core/ProfileBuilder.h"
+#include "support/LeftoverWindows.h"
 #include "support/PdfCapture.h"
 #include "support/TestDataDir.h"
 #include "ui/RecordingMessages.h"
@@ -203,6 +204,8 @@ private slots:
         QCOMPARE(terminare->text(), QString("TERMINARE "));
         terminare->trigger();
         QTRY_VERIFY(!w->isVisible());
+        w.reset();
+        QCOMPARE(leftoverWindows(), QStringList{});
     }
 
     void printing_data() {

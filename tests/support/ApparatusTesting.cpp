@@ -59,13 +59,14 @@ Run runProgram(const QString& program, const QString& dir, const QString& script
     process.start(QStringLiteral(VARDEN_BIN_DIR "/") + program, {});
     if (!process.waitForStarted())
         return run;
-    run.finished = process.waitForFinished(timeoutMs);
-    if (!run.finished) {
+    const bool ended = process.waitForFinished(timeoutMs);
+    run.finished = ended && process.exitStatus() == QProcess::NormalExit;
+    run.crashed = ended && process.exitStatus() == QProcess::CrashExit;
+    if (!ended) {
         process.kill();
         process.waitForFinished(5000);
     }
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.exitCode = process.exitCode();
+    run.exitCode = run.finished ? process.exitCode() : -1;
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }

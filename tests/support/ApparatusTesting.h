@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessTesting.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -17,12 +19,8 @@ void handOver(const QString& dir, const QString& cnp, const QDate& examDate, con
 QVariant stored(const QString& dir, const QString& table, const QString& key, const QString& cnp, const QDate& examDate,
                 const QVariant& field);
 
-struct Run {
-    bool finished = false; // the program ended within the time given
-    bool crashed = false;  // ended by a signal
-    int exitCode = -1;
-    QString errors; // its error output
-};
+// finished: the program ended by itself (the script's TERMINARE) within the time given.
+using Run = ProcessTesting::Ending;
 
 // Runs bin/PROGRAM in DIR with the panel script SCRIPT (written to DIR), offscreen and in simulated time, until it
 // ends (the script's TERMINARE) or timeoutMs of real time pass. `environment` adds NAME=VALUE entries.

@@ -1,5 +1,6 @@
 #include "KitFixtures.h"
 
+#include "support/ProcessTesting.h"
 #include "support/TestDataDir.h"
 
 #include <QProcess>
@@ -32,6 +33,7 @@ private slots:
         }
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(finished, qPrintable("the script did not bring the program to its end\n" + errors));
+        QVERIFY2(ProcessTesting::sanitizerReport(errors).isEmpty(), qPrintable(errors)); // nothing leaked at its end
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, qPrintable(errors));
         QVERIFY2(!errors.contains("panel script"), qPrintable(errors)); // every scripted choice was taken
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -324,19 +325,26 @@ private slots:
     }
 
     void f1OpensTopic10OfTheHelpFile() {
-        TestWindow w(TestProfile::plover(), scripted(""), manual());
-        QVERIFY(w.startUp());
-        w.show();
+        auto w = std::make_unique<TestWindow>(TestProfile::plover(), scripted(""), manual());
+        QVERIFY(w->startUp());
+        w->show();
         QFile::remove(dir->filePath("PloverHelp.html"));
         QFile::remove(dir->filePath("PloverHelp.htm"));
-        QTest::keyClick(&w, Qt::Key_F1);
+        QTest::keyClick(w.get(), Qt::Key_F1);
         QCOMPARE(said.texts(), QStringList{"Fisierul de ajutor PloverHelp nu exista."});
 
         QVERIFY(QFile::copy(VARDEN_FIXTURES "/testkit/PloverHelp.html", dir->filePath("PloverHelp.html")));
-        QTest::keyClick(w.menuBar(), Qt::Key_F1); // wherever the keyboard is in the window
-        QVERIFY(w.helpBrowser() && w.helpBrowser()->window()->isVisible());
-        QCOMPARE(w.helpBrowser()->source().fragment(), QString("10"));
-        QTRY_VERIFY(w.helpBrowser()->verticalScrollBar()->value() > 1000); // at the topic, not the top
+        QTest::keyClick(w->menuBar(), Qt::Key_F1); // wherever the keyboard is in the window
+        QVERIFY(w->helpBrowser() && w->helpBrowser()->window()->isVisible());
+        const QPointer<QWidget> help = w->helpBrowser()->window();
+        QVERIFY(help != w.get()); // a window of its own
+        QCOMPARE(w->helpBrowser()->source().fragment(), QString("10"));
+        QTRY_VERIFY(w->helpBrowser()->verticalScrollBar()->value() > 1000); // at the topic, not the top
+
+        // The help window goes with the program's window, shown or not.
+        w->endProgram();
+        w.reset();
+        QVERIFY(help.isNull());
     }
 
     // A fixed-size program window opens in the middle of the screen; its help opens beside it or over it, never over

@@ -5,6 +5,7 @@
 #include "domain/TestSlots.h"
 #include "init/DataDirInitializer.h"
 #include "layouts/Layouts.h"
+#include "support/ProcessTesting.h"
 #include "support/TestDataDir.h"
 #include "tables/DatabaseError.h"
 #include "tables/Query.h"
@@ -26,7 +27,13 @@ class TestInitializer : public QObject {
         p.start(QStringLiteral(VARDEN_BIN_DIR "/varden-init"), args);
         p.waitForFinished(120000);
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        const QString output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        // A leak or a memory error fails whatever the exit code asked for, with the report shown.
+        if (const QString report = ProcessTesting::sanitizerReport(output); !report.isEmpty()) {
+            qWarning("%s", qPrintable(output));
+            *exitCode = -1;
+        }
+        return output;
     }
 
 private slots:

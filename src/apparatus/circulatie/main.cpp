@@ -1,4 +1,5 @@
 #include "panel/PanelPorts.h"
+#include "ui/TerminationHandler.h"
 #include "window/MerlinWindow.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merlin"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TerminationHandler termination; // a logout ends it as TERMINARE does
     MerlinWindow window(PanelPorts::fromEnvironment());
     QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     if (!window.startUp())

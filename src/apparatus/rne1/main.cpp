@@ -1,4 +1,5 @@
 #include "panel/PanelPorts.h"
+#include "ui/TerminationHandler.h"
 #include "window/KestrelWindow.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrel"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TerminationHandler termination; // a logout ends it as TERMINARE does
     KestrelWindow window(PanelPorts::fromEnvironment());
     QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     if (!window.startUp())

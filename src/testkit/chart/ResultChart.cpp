@@ -1,5 +1,6 @@
 #include "chart/ResultChart.h"
 
+#include "chart/ChartClearing.h"
 #include "chart/ChartPrinting.h"
 #include "chart/ChartTitle.h"
 
@@ -157,11 +158,7 @@ bool ResultChart::print(const QString& jobTitle) {
 void ResultChart::rebuild() {
     builtHidden_ = !isVisible();
     QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
+    ChartClearing::removeAll(*c);
     lines_.clear();
     for (QGraphicsSimpleTextItem* n : numbers_)
         delete n;

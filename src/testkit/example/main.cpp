@@ -1,12 +1,14 @@
 #include "ExampleWindow.h"
 #include "panel/PanelPort.h"
 #include "panel/PanelPorts.h"
+#include "ui/TerminationHandler.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kit-example"));
+    TerminationHandler termination; // a logout ends it as TERMINARE does
     ExampleWindow window(PanelPorts::fromEnvironment());
     QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     if (!window.startUp())

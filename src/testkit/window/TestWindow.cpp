@@ -378,7 +378,8 @@ void TestWindow::showHelp() {
         return;
     }
     if (!helpWindow_) {
-        helpWindow_ = new QWidget(nullptr, Qt::Window);
+        // A window of its own, owned by the test window: it goes when the program does.
+        helpWindow_ = new QWidget(this, Qt::Window);
         helpWindow_->setObjectName(QStringLiteral("helpWindow"));
         helpWindow_->setWindowTitle(base);
         helpWindow_->resize(640, 480);

@@ -1,12 +1,11 @@
 #include "battery/ExaminationWriter.h"
 #include "domain/TestColumns.h"
 #include "layouts/Layouts.h"
+#include "support/ApparatusTesting.h"
 #include "support/TestDataDir.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -65,24 +64,9 @@ private slots:
         script += "+0ms wait FOND\n+300ms menu FOND\n";
         script += keysFor(500);
         script += "+0ms wait AFISARE\n+300ms menu AFISARE\n+500ms menu TERMINARE\n";
-        QFile file(dir.filePath("circulatie.panel"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(script.toUtf8());
-        file.close();
-
-        QProcess merlin;
-        merlin.setWorkingDirectory(dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VARDEN_PANEL", "script:" + file.fileName());
-        env.insert("VARDEN_CLOCK", "virtual");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        merlin.setProcessEnvironment(env);
-        merlin.start(VARDEN_BIN_DIR "/Merlin", {});
-        QVERIFY(merlin.waitForStarted());
-        QVERIFY(merlin.waitForFinished(300000));
-        const QString errors = QString::fromLocal8Bit(merlin.readAllStandardError());
-        QVERIFY2(!errors.contains("panel script"), qPrintable(errors));
-        QCOMPARE(merlin.exitCode(), 0);
+        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Merlin", dir.path(), script, 300000);
+        QVERIFY2(run.clean(), qPrintable(run.errors)); // TERMINARE ends it, with nothing leaked
+        QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
 
         const QVariantList key{exam.CNP, today};
         Table serie(dir.path(), "SerieSoferi.db");

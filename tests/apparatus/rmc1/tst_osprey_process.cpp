@@ -52,7 +52,7 @@ private slots:
             script += press(k == 0 ? 42 : 41, fond[size_t(k)].expected(), k + 1 < Rmc1Stimulus::FondStimuli);
         script += "+1000ms key Enter\n+500ms menu AFISARE\n+500ms menu TERMINARE\n";
         const ApparatusTesting::Run run = ApparatusTesting::runProgram("Osprey", dir.path(), script);
-        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY2(run.clean(), qPrintable(run.errors)); // TERMINARE ends it, with nothing leaked
         QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
         const auto read = [&](const QString& table, const QString& keyName, const QVariant& field) {
             return ApparatusTesting::stored(dir.path(), table, keyName, exam.CNP, today, field);

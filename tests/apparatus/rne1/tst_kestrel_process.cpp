@@ -30,7 +30,7 @@ private slots:
             script += "+2000ms key Enter\n";
         script += "+1000ms menu TERMINARE\n";
         const ApparatusTesting::Run run = ApparatusTesting::runProgram("Kestrel", dir.path(), script);
-        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY2(run.clean(), qPrintable(run.errors)); // TERMINARE ends it, with nothing leaked
         QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
         const auto read = [&](const QString& table, const QString& keyName, const QVariant& field) {
             return ApparatusTesting::stored(dir.path(), table, keyName, exam.CNP, today, field);

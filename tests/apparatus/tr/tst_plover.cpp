@@ -19,10 +19,13 @@
 #include "window/TrIntervalView.h"
 
 #include <QAction>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -207,6 +210,20 @@ private slots:
             QVERIFY(!drawn->lines().isEmpty());
             QCOMPARE(chart->chart()->axes(Qt::Vertical).value(0)->titleText(), QString());
         }
+
+        // Chosen again, the charts are drawn anew: the first drawing's series, the lines they span and the axes are
+        // deleted, not left behind.
+        QChart* intervals = view->intervals()->chart();
+        auto* firstArea = qobject_cast<QAreaSeries*>(intervals->series().value(0));
+        QVERIFY(firstArea);
+        const QList<QPointer<QObject>> firstDrawing{firstArea, firstArea->upperSeries(), intervals->axes().value(0),
+                                                    intervals->axes().value(1)};
+        QVERIFY(w->chooseEntry("HISTOGRAMA TIMPILOR DE REACTIE"));
+        QVERIFY(w->chooseEntry("HISTOGRAMA TIMPILOR DE REACTIE PE INTERVALE SI TIPOLOGIA TIMPILOR DE REACTIE"));
+        for (const QPointer<QObject>& gone : firstDrawing)
+            QVERIFY(gone.isNull());
+        QCOMPARE(intervals->series().size(), qsizetype(r.intervalPercents.size()));
+        QCOMPARE(intervals->axes().size(), 2);
 
         // Its print button prints the two charts, one job each.
         PdfCapture pdf;

@@ -1,6 +1,7 @@
 #include "TrIntervalView.h"
 
 #include "chart/ChartAxisTitle.h"
+#include "chart/ChartClearing.h"
 #include "chart/ChartPrinting.h"
 #include "chart/ChartTitle.h"
 #include "core/TrLogic.h"
@@ -29,10 +30,12 @@ QChartView* makeView(QWidget* parent, const char* name) {
 
 // A flat-topped area from x = from to x = to at height y.
 void addStep(QChart* chart, int from, int to, double y, const QColor& colour) {
-    auto* upper = new QLineSeries;
+    auto* area = new QAreaSeries;
+    // The area does not own the line it spans: as its child, the line goes with it.
+    auto* upper = new QLineSeries(area);
     for (int x = from; x <= to; ++x)
         upper->append(x, y);
-    auto* area = new QAreaSeries(upper);
+    area->setUpperSeries(upper);
     area->setColor(colour);
     area->setBorderColor(colour.darker(140));
     chart->addSeries(area);
@@ -73,9 +76,7 @@ TrIntervalView::TrIntervalView(QWidget* parent) : QWidget(parent) {
 
 void TrIntervalView::setResults(const QString& name, const TrResults& r) {
     QChart* upper = intervals_->chart();
-    upper->removeAllSeries();
-    for (QAbstractAxis* a : upper->axes())
-        upper->removeAxis(a);
+    ChartClearing::removeAll(*upper);
     upper->setTitle(ChartTitle::html({name, QStringLiteral(" TIMP REACTIE LA APARITIE CULOARE (PE INTERVALE)")}));
     const int m = r.minimum, w = r.intervalWidth;
     for (int i = 0; i < int(r.intervalPercents.size()); ++i)
@@ -86,9 +87,7 @@ void TrIntervalView::setResults(const QString& name, const TrResults& r) {
             std::max(0, m - 1), last + 1);
 
     QChart* lower = typology_->chart();
-    lower->removeAllSeries();
-    for (QAbstractAxis* a : lower->axes())
-        lower->removeAxis(a);
+    ChartClearing::removeAll(*lower);
     const auto& t = r.typologyPercents;
     lower->setTitle(ChartTitle::html(
         {name, QStringLiteral(" TIPOLOGIA TIMPILOR DE REACTIE LA APARITIE CULOARE"),
