@@ -1,6 +1,7 @@
 #include "EntryFixtures.h"
 
 #include "core/PaperResultStore.h"
+#include "domain/TestColumns.h"
 #include "support/TestDataDir.h"
 #include "ui/RecordingMessages.h"
 
@@ -149,16 +150,58 @@ private slots:
         QCOMPARE(out.operativityClass, 5);
     }
 
-    void failedNormReadUsesNoOtherTestsThresholds() {
+    void failedNormReadKeepsTheThresholdsLastHeld() {
         PaperResultStore store(path(), subject());
-        storeLabirint(store);
-        QCOMPARE(store.exactitudeThresholds()[3], 1.0);
+        // Before any successful read the thresholds are zero.
         spoil(path(), "EtA2.db");
-        const auto out = storeLabirint(store, 0, 1); // X = 1, R = 0.04
+        auto out = storeLabirint(store, 0, 1); // X = 1, R = 0.04
         QCOMPARE(said.texts(), QStringList{"Nu s-a putut extrage etalonul din tabelul EtA2.db"});
         QCOMPARE(store.exactitudeThresholds(), ClassScale::Thresholds{});
-        QCOMPARE(out.operativityClass, 1);
-        QCOMPARE(out.exactitudeClass, 5); // against zeros, not the last test's thresholds
+        QCOMPARE(out.exactitudeClass, 5);
+        QVERIFY(out.classesStored && out.archived); // the validation goes on
+
+        writeNorms(path(), "A2", {0.5, 0.7, 0.9, 1.5});
+        storeLabirint(store);
+        QCOMPARE(store.exactitudeThresholds(), (ClassScale::Thresholds{0.5, 0.7, 0.9, 1.5}));
+
+        said.clear();
+        spoil(path(), "EtA2.db");
+        writeNorms(path(), "A1", {0.01, 0.02, 0.03, 0.04});
+        out = storeLabirint(store, 0, 1);
+        QCOMPARE(said.texts(), QStringList{"Nu s-a putut extrage etalonul din tabelul EtA2.db"});
+        QCOMPARE(store.exactitudeThresholds(), (ClassScale::Thresholds{0.5, 0.7, 0.9, 1.5}));
+        QCOMPARE(out.exactitudeClass, 4); // X = 1 against the thresholds last held, not against zeros
+        // The table that could be read is still read afresh.
+        QCOMPARE(store.operativityThresholds(), (ClassScale::Thresholds{0.01, 0.02, 0.03, 0.04}));
+        QCOMPARE(out.operativityClass, 5);
+        auto cls = subjectRow(path(), "A2.db", Layouts::ClassKey);
+        QVERIFY(cls);
+        QCOMPARE(cls->asFloat(27), 4.0);
+    }
+
+    void normReadBrokenOffHalfwayKeepsTheWholeSetLastHeld() {
+        PaperResultStore store(path(), subject());
+        storeLabirint(store);
+        // Rows 1 and 2 read, row 3 holds a text in a real column: no threshold of that table is taken.
+        const TableLayout layout = Layouts::normTable("A2");
+        const int column = TestColumns::normColumn(PaperTest::byNumber(6).tableTest());
+        FieldList fields = layout.fields;
+        fields[size_t(column)] = textField(fields[size_t(column)].name, 10);
+        TableFiles::create(path(), layout.fileName, fields);
+        {
+            Table t(path(), layout.fileName);
+            t.open();
+            for (const char* v : {"0.01", "0.02", "abc", "0.04"}) {
+                t.append();
+                t.setString(column, QString::fromLatin1(v));
+                t.post();
+            }
+        }
+        said.clear();
+        const auto out = storeLabirint(store, 0, 1);
+        QCOMPARE(said.texts(), QStringList{"Nu s-a putut extrage etalonul din tabelul EtA2.db"});
+        QCOMPARE(store.exactitudeThresholds(), (ClassScale::Thresholds{0.5, 0.7, 0.9, 1.0}));
+        QCOMPARE(out.exactitudeClass, 5);
     }
 
     void failures_data() {

@@ -17,13 +17,14 @@ PaperResultStore::PaperResultStore(QString dataDir, EntrySubject subject)
 PaperResultStore::Outcome PaperResultStore::store(const PaperTest& test, const PaperCounts& counts,
                                                   const std::function<void(const Outcome&)>& beforeArchive) {
     const int tableTest = test.tableTest();
-    // Each read starts from zero: a failed read must not class with another test's thresholds.
+    // A table that cannot be read leaves the thresholds last held; a read that breaks off halfway must not mix
+    // rows of two tables, so a set is taken only whole. A short table leaves its missing thresholds at 0.
     CoefficientSlot operativity{1, QStringLiteral("A1")};
     CoefficientSlot exactitude{2, QStringLiteral("A2")};
-    NormLoader::loadSlot(dataDir_, operativity, TestColumns::normColumn(tableTest));
-    NormLoader::loadSlot(dataDir_, exactitude, TestColumns::normColumn(tableTest));
-    operativity_ = operativity.thresholds;
-    exactitude_ = exactitude.thresholds;
+    if (NormLoader::loadSlot(dataDir_, operativity, TestColumns::normColumn(tableTest)))
+        operativity_ = operativity.thresholds;
+    if (NormLoader::loadSlot(dataDir_, exactitude, TestColumns::normColumn(tableTest)))
+        exactitude_ = exactitude.thresholds;
 
     Outcome out;
     out.coefficients = test.coefficients(counts);

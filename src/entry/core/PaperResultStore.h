@@ -29,7 +29,7 @@ public:
     Outcome store(const PaperTest& test, const PaperCounts& counts,
                   const std::function<void(const Outcome&)>& beforeArchive = {});
 
-    // The thresholds the last store read (both zero before a read, and after a failed one).
+    // The thresholds the last successful read of each norm table gave (zero before any); a failed read keeps them.
     const ClassScale::Thresholds& operativityThresholds() const { return operativity_; }
     const ClassScale::Thresholds& exactitudeThresholds() const { return exactitude_; }
 
