@@ -213,6 +213,62 @@ private slots:
         QVERIFY(!find<QWidget>("GrilaRezultate")->isVisible());
     }
 
+    // Counts that contradict each other by the test's definition are refused, naming both sides, and nothing is
+    // stored; counts at the limit go through.
+    void contradictoryCountsAreRefused_data() {
+        QTest::addColumn<int>("test");
+        QTest::addColumn<QList<int>>("counts"); // E, C, O, T, P; only the test's boxes are typed
+        QTest::addColumn<QString>("message");   // empty: accepted
+        const QString tp = " pentru testul TOULOUSE-PIERRON",
+                      ads = " pentru testul A.D.S (ATENTIE DISTRIBUTIVA SEMNALE)", k = " pentru testul KRAEPELIN (K)";
+        const QString errorsTotal = "La erori nu puteti avea mai mult decat la total semne parcurse";
+        const QString omissionsTotal = "La omisiuni nu puteti avea mai mult decat la total semne parcurse";
+        const QString bothTotal = "La erori si omisiuni impreuna nu puteti avea mai mult decat la total semne parcurse";
+        QTest::newRow("PRAGA errors above total")
+            << 2 << QList<int>{50, 0, 0, 10, 0} << errorsTotal + " pentru testul PRAGA";
+        QTest::newRow("PRAGA errors equal to total") << 2 << QList<int>{10, 0, 0, 10, 0} << "";
+        QTest::newRow("T-P errors above total") << 1 << QList<int>{4, 0, 0, 3, 0} << errorsTotal + tp;
+        QTest::newRow("T-P omissions above total") << 1 << QList<int>{0, 0, 4, 3, 0} << omissionsTotal + tp;
+        QTest::newRow("T-P errors and omissions above total") << 1 << QList<int>{2, 0, 2, 3, 0} << bothTotal + tp;
+        QTest::newRow("KRAEPELIN errors above total") << 5 << QList<int>{11, 0, 0, 10, 0} << errorsTotal + k;
+        QTest::newRow("KRAEPELIN omissions above total") << 5 << QList<int>{0, 0, 11, 10, 0} << omissionsTotal + k;
+        QTest::newRow("KRAEPELIN errors and omissions above total") << 5 << QList<int>{6, 0, 5, 10, 0} << bothTotal + k;
+        QTest::newRow("KRAEPELIN largest counts") << 5 << QList<int>{INT_MAX, 0, INT_MAX, INT_MAX, 0} << bothTotal + k;
+        QTest::newRow("KRAEPELIN errors and omissions equal to total") << 5 << QList<int>{4, 0, 6, 10, 0} << "";
+        QTest::newRow("A.D.S possible correct above total")
+            << 3 << QList<int>{0, 0, 0, 10, 11}
+            << "La posibil corecte nu puteti avea mai mult decat la total semne parcurse" + ads;
+        QTest::newRow("A.D.S errors above possible correct")
+            << 3 << QList<int>{6, 0, 0, 10, 5} << "La erori nu puteti avea mai mult decat la posibil corecte" + ads;
+        QTest::newRow("A.D.S omissions above possible correct")
+            << 3 << QList<int>{0, 0, 6, 10, 5} << "La omisiuni nu puteti avea mai mult decat la posibil corecte" + ads;
+        QTest::newRow("A.D.S errors and omissions above possible correct")
+            << 3 << QList<int>{3, 0, 3, 10, 5}
+            << "La erori si omisiuni impreuna nu puteti avea mai mult decat la posibil corecte" + ads;
+        QTest::newRow("A.D.S at every limit") << 3 << QList<int>{2, 0, 3, 5, 5} << "";
+        QTest::newRow("A.D errors and correct have no whole") << 4 << QList<int>{50, 1, 0, 0, 0} << "";
+        QTest::newRow("LABIRINT errors and correct have no whole") << 6 << QList<int>{50, 1, 0, 0, 0} << "";
+    }
+    void contradictoryCountsAreRefused() {
+        QFETCH(int, test);
+        QFETCH(QList<int>, counts);
+        QFETCH(QString, message);
+        select({test});
+        const char* kinds[] = {"Erori", "Corecte", "Omisiuni", "Total", "Posibil"};
+        for (int b = 0; b < CountBoxCount; ++b)
+            if (PaperTest::byNumber(test).shows(CountBox(b)))
+                type(box(kinds[b], 1), QString::number(counts[b]));
+        QVERIFY(validate(1)->isVisible());
+        QTest::mouseClick(validate(1), Qt::LeftButton);
+        const bool accepted = message.isEmpty();
+        QCOMPARE(said.texts(), accepted ? QStringList{} : QStringList{message});
+        QCOMPARE(find<QWidget>("GrilaRezultate")->isVisible(), accepted);
+        for (const QString table : {"A1.db", "A2.db", "CoefA1.db", "CoefA2.db"})
+            QCOMPARE(keyedRows(dir->path(), table, Layouts::ClassKey, subject()), accepted ? 1 : 0);
+        for (const QString table : {"PilotSoferi.db", "TestEfSoferi.db"})
+            QCOMPARE(keyedRows(dir->path(), table, Layouts::ArchiveKey, subject()), accepted ? 1 : 0);
+    }
+
     void touloussePieronTotalCheck() {
         select({1, 2});
         type(box("Total", 1), "2");

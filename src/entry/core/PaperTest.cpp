@@ -3,6 +3,8 @@
 #include "core/PositionTable.h"
 #include "domain/TestColumns.h"
 
+#include <QStringList>
+
 #include <climits>
 #include <stdexcept>
 
@@ -14,7 +16,7 @@ double ratio(double numerator, double divisor) {
 }
 
 PaperTest make(int number, const char* caption, const char* rowLabel, const char* gridLabel,
-               std::initializer_list<CountBox> boxes) {
+               std::initializer_list<CountBox> boxes, std::vector<CountLimit> limits = {}) {
     PaperTest t;
     t.number = number;
     t.caption = QString::fromUtf8(caption);
@@ -22,6 +24,7 @@ PaperTest make(int number, const char* caption, const char* rowLabel, const char
     t.gridLabel = QString::fromUtf8(gridLabel);
     for (CountBox b : boxes)
         t.boxes[size_t(b)] = true;
+    t.limits = std::move(limits);
     return t;
 }
 
@@ -29,13 +32,22 @@ PaperTest make(int number, const char* caption, const char* rowLabel, const char
 
 const std::array<PaperTest, PaperTest::Count>& PaperTest::all() {
     using B = CountBox;
+    // Errors and omissions are signs traversed, told apart: together they fit in the total. On the A.D.S form they
+    // are also among the possible correct answers (its exactitude takes both from them), which are signs traversed.
+    // The tests that count errors and correct answers have no whole to fit in.
+    const std::vector<CountLimit> traversed{
+        {{B::Errors}, B::Total}, {{B::Omissions}, B::Total}, {{B::Errors, B::Omissions}, B::Total}};
     static const std::array<PaperTest, Count> tests{
-        make(1, "  TOULOUSE-PIERRON", "TOULOUSE-PIERRON", "Baraj", {B::Errors, B::Omissions, B::Total}),
-        make(2, "  PRAGA", "PRAGA", "Praga", {B::Errors, B::Total}),
+        make(1, "  TOULOUSE-PIERRON", "TOULOUSE-PIERRON", "Baraj", {B::Errors, B::Omissions, B::Total}, traversed),
+        make(2, "  PRAGA", "PRAGA", "Praga", {B::Errors, B::Total}, {{{B::Errors}, B::Total}}),
         make(3, "  A.D.S.(ATENTIE DISTRIBUTIVA SEMNALE)", "A.D.S (ATENTIE DISTRIBUTIVA SEMNALE)", "A.D.S",
-             {B::Errors, B::Omissions, B::Total, B::Possible}),
+             {B::Errors, B::Omissions, B::Total, B::Possible},
+             {{{B::Possible}, B::Total},
+              {{B::Errors}, B::Possible},
+              {{B::Omissions}, B::Possible},
+              {{B::Errors, B::Omissions}, B::Possible}}),
         make(4, "  PROBA DE ATENTIE DISTRIBUTIVA", "PROBA DE ATENTIE DISTRIBUTIVA", "A.D", {B::Errors, B::Correct}),
-        make(5, "  KREPELIN (K)", "KRAEPELIN (K)", "KRAEPELIN", {B::Errors, B::Omissions, B::Total}),
+        make(5, "  KREPELIN (K)", "KRAEPELIN (K)", "KRAEPELIN", {B::Errors, B::Omissions, B::Total}, traversed),
         make(6, "  LABIRINT  ", "LABIRINT", "LABIRINT", {B::Errors, B::Correct}),
         make(7, "  PERSONALITATE  ", "PERS", "", {}),
     };
@@ -72,6 +84,46 @@ PaperCoefficients PaperTest::coefficients(const PaperCounts& c) const {
     default:
         throw std::logic_error("the personality test has no coefficients");
     }
+}
+
+std::optional<CountLimit> PaperTest::brokenLimit(const PaperCounts& counts) const {
+    for (const CountLimit& limit : limits)
+        if (limit.brokenBy(counts))
+            return limit;
+    return std::nullopt;
+}
+
+bool CountLimit::brokenBy(const PaperCounts& counts) const {
+    qint64 sum = 0; // counts go up to the largest int each
+    for (CountBox b : parts)
+        sum += countIn(counts, b);
+    return sum > countIn(counts, whole);
+}
+
+QString CountLimit::text(const QString& rowLabel) const {
+    QStringList names;
+    for (CountBox b : parts)
+        names << countBoxLegend(b);
+    return QStringLiteral("La ") + names.join(QStringLiteral(" si ")) +
+           (parts.size() > 1 ? QStringLiteral(" impreuna") : QString()) +
+           QStringLiteral(" nu puteti avea mai mult decat la ") + countBoxLegend(whole) +
+           QStringLiteral(" pentru testul ") + rowLabel;
+}
+
+int countIn(const PaperCounts& counts, CountBox box) {
+    switch (box) {
+    case CountBox::Errors:
+        return counts.errors;
+    case CountBox::Correct:
+        return counts.correct;
+    case CountBox::Omissions:
+        return counts.omissions;
+    case CountBox::Total:
+        return counts.total;
+    case CountBox::Possible:
+        return counts.possible;
+    }
+    return 0;
 }
 
 QString countBoxLegend(CountBox box) {

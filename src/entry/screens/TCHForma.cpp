@@ -316,6 +316,12 @@ void TCHForma::validateRow(int r) {
         values[size_t(b)] = *v;
     }
     const PaperCounts counts{values[0], values[1], values[2], values[3], values[4]};
+    // Counts that contradict each other would store a coefficient out of any scale (errors above the total give a
+    // negative exactitude); the psychologist corrects the form's reading first.
+    if (const std::optional<CountLimit> broken = test.brokenLimit(counts)) {
+        messages().plain(broken->text(test.rowLabel));
+        return;
+    }
     // The result grid comes first; a failed archive write is told over it.
     store_->store(test, counts, [&](const PaperResultStore::Outcome& out) { showResult(test, out.coefficients); });
 }
