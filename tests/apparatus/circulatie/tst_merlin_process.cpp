@@ -5,8 +5,12 @@
 #include "support/TestDataDir.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
+#include "trials/TrialFile.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <array>
 
 #include <cmath>
 
@@ -44,9 +48,8 @@ class TestMerlinProcess : public QObject {
         return s;
     }
 
-private slots:
-    void exerciseAndFondThroughTheWholeProgram() {
-        TestDataDir dir(TestDataDir::Content::Demo);
+    // The console's hand-off of one subject, examined today.
+    static ExamenCurent handOff(const QString& dir) {
         ExamenCurent exam;
         exam.NumePrenume = "IONESCU MARIA";
         exam.CNP = "2820304123456";
@@ -55,13 +58,26 @@ private slots:
         exam.Functie = "SOFER";
         exam.IndexMotiv1 = 1;
         exam.ModTestare = 1;
-        const QDate today = QDate::currentDate();
-        QCOMPARE(ExaminationWriter::handOff(dir.path(), exam, today), ExaminationWriter::HandOffResult::Written);
+        if (ExaminationWriter::handOff(dir, exam, QDate::currentDate()) != ExaminationWriter::HandOffResult::Written)
+            qFatal("hand-off not written");
+        return exam;
+    }
 
+    // Through the still picture and the EXERCITIU, up to choosing FOND.
+    static QString upToFond() {
         QString script = "@1000ms menu ADAPTARE > ADAPTARE CU IMAGINI\n+500ms key Enter\n"
                          "+500ms menu ADAPTARE > EXERCITIU\n";
         script += keysFor(150);
-        script += "+0ms wait FOND\n+300ms menu FOND\n";
+        return script + "+0ms wait FOND\n+300ms menu FOND\n";
+    }
+
+private slots:
+    void exerciseAndFondThroughTheWholeProgram() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        const ExamenCurent exam = handOff(dir.path());
+        const QDate today = QDate::currentDate();
+
+        QString script = upToFond();
         script += keysFor(500);
         script += "+0ms wait AFISARE\n+300ms menu AFISARE\n+500ms menu TERMINARE\n";
         const ApparatusTesting::Run run = ApparatusTesting::runProgram("Merlin", dir.path(), script, 300000);
@@ -100,6 +116,58 @@ private slots:
         reasons.activityCodes[0] = QStringList{"1"};
         QCOMPARE(ExaminationWriter::writeArchive(dir.path(), exam, reasons), ExaminationWriter::WriteResult::Written);
         QCOMPARE(read(dir.path(), "TestEfSoferi.db", Layouts::ArchiveKey, key, "CIRC").toString(), QStringLiteral("D"));
+    }
+
+    // A circle answer is seen on a simulation step, so it takes a whole number of 30 ms steps, at least one; its
+    // ticks of the 2 ms test clock and its milliseconds tell the same time. The right circle key, held from the start
+    // of the FOND, answers the first lighting (the right circle's, when the wagon of track 2 first leaves) on the
+    // very next step.
+    void circleAnswersTakeWholeSteps() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        const ExamenCurent exam = handOff(dir.path());
+        const QDate today = QDate::currentDate();
+        QString script = upToFond();
+        script += "+200ms down 1 0x40\n+8000ms up 1 0x40\n";
+        script += keysFor(500);
+        script += "+0ms wait AFISARE\n+300ms menu TERMINARE\n";
+        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Merlin", dir.path(), script, 300000);
+        QVERIFY2(run.clean(), qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
+
+        QFile file(TrialFile::path(dir.path(), exam.CNP, today, "Merlin"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.takeFirst(), TrialFile::header());
+        QVERIFY(!lines.isEmpty());
+        const QStringList first = lines.first().split(',');
+        QCOMPARE(first.mid(2, 1) + first.mid(4, 1) + first.mid(7, 2),
+                 (QStringList{"cerc dreapta", "tasta cerc dreapta", "30.000", "raspuns"}));
+        QCOMPARE(first[5].toLongLong() - first[3].toLongLong(), 15);
+
+        std::array<int, 2> lightings{}, answers{};
+        std::array<qint64, 2> sumsMs{};
+        for (const QString& line : lines) {
+            const QStringList f = line.split(',');
+            const int circle = f[2] == "cerc stanga" ? 0 : 1;
+            ++lightings[size_t(circle)];
+            if (f[8] != "raspuns")
+                continue;
+            ++answers[size_t(circle)];
+            const double ms = f[7].toDouble();
+            const qint64 ticks = f[5].toLongLong() - f[3].toLongLong();
+            QVERIFY2(ms >= 30 && std::fmod(ms, 30.0) == 0, qPrintable(line));
+            QVERIFY2(ticks * 2 == qint64(ms), qPrintable(line));
+            sumsMs[size_t(circle)] += qint64(ms);
+        }
+        QVERIFY(answers[0] + answers[1] > 1); // more than the held key's answer
+        const QVariantList key{exam.CNP, today};
+        auto detail = [&](int f) { return read(dir.path(), "Merlin.dbf", Layouts::DetailKey, key, f); };
+        QCOMPARE(detail(13).toInt(), lightings[0]);
+        QCOMPARE(detail(18).toInt(), lightings[1]);
+        QCOMPARE(detail(14).toInt(), answers[0]);
+        QCOMPARE(detail(15).toInt(), answers[1]);
+        QCOMPARE(qRound64(detail(16).toDouble() * 1000), sumsMs[0]);
+        QCOMPARE(qRound64(detail(17).toDouble() * 1000), sumsMs[1]);
     }
 };
 

@@ -133,9 +133,13 @@ CirculatieLogic::Event CirculatieLogic::step(const Rows& rows, qint64 now) {
         running_ = false;
         return Event::FondEnd;
     }
+    // Circle lightings and answers are dated at the step's deadline, not at the reading of the tick that ran it: a
+    // step run part of a tick late, beside one run on time, would read an answer one step after its lighting as less
+    // than a step. The old rule's steps are at least a step apart as read.
+    const qint64 at = timing_ == Timing::Deadlines ? startMs_ + StepMs * (steps_ + 1) : now;
     for (Track& t : tracks_)
         ++t.sinceKey;
-    keyEvents(rows, now);
+    keyEvents(rows, at);
     for (int colour = 1; colour <= TrackCount; ++colour)
         if (!isDown(rows, colourKey(colour)))
             settle(track(trackOfColour(colour)));
@@ -157,7 +161,7 @@ CirculatieLogic::Event CirculatieLogic::step(const Rows& rows, qint64 now) {
     }
     // Two toggles in one step would flip the circles there and back and count a lighting nobody saw.
     if (togglePending_)
-        toggleCircles(now);
+        toggleCircles(at);
     if (phase_ == Phase::Fond)
         countOutOfOrder();
     return Event::None;
@@ -212,6 +216,7 @@ void CirculatieLogic::answer(Circle c, qint64 now) {
     if (s.lit && !circleAnswered_) {
         s.lit = false;
         ++s.answers;
+        s.answeredAt = now;
         s.sum += double(now - s.litAt) / 1000.0;
     }
     circleAnswered_ = true;

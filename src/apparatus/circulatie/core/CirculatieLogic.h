@@ -14,7 +14,8 @@ class Clock;
 
 // The CIRCULATIE test without widgets. tick() is called on every tick of the 2 ms test clock with the three key
 // rows of the last matrix scan; it runs at most one 30 ms simulation step per tick. The millisecond clock is read
-// once per tick: step times, circle lightings and answers all take that one reading.
+// once per tick; the circle lightings and answers of a step are dated at its deadline (start + 30k ms), so the
+// time of an answer is a whole number of steps.
 class CirculatieLogic {
 public:
     enum class Phase { Idle, Exercise, Fond, Adaptation };
@@ -63,6 +64,7 @@ public:
         int answers = 0;
         double sum = 0; // seconds
         qint64 litAt = 0;
+        qint64 answeredAt = 0; // the last answer
     };
 
     explicit CirculatieLogic(const Clock& clock, Timing timing = Timing::Deadlines);
@@ -75,7 +77,8 @@ public:
     void stop() { running_ = false; }
 
     Event tick(const Rows& rows);
-    // One simulation step at `now`, whatever the timing; tick() calls it when a step is due.
+    // One simulation step at `now`, whatever the timing; tick() calls it when a step is due. Under the deadline
+    // timing its circle events are dated at the step's deadline, not at `now`.
     Event step(const Rows& rows, qint64 now);
 
     static QString message(Event event);

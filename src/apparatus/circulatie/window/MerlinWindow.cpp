@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -131,20 +132,25 @@ void MerlinWindow::onTestTick() {
         finishFond();
 }
 
-// The lightings and answers of the FOND, for the trial file.
+// The lightings and answers of the FOND, for the trial file. Their ticks are taken from the times the logic dated
+// them at, the same clock as the reaction times, so a row's ticks and its milliseconds always agree.
 void MerlinWindow::noteCircles() {
+    // The test clock started PauseMs before the logic's first step was counted from.
+    const auto tickAt = [this](qint64 ms) {
+        return (ms - logic_.startMs() + CirculatieGeometry::PauseMs) / std::max(1, clock(1).periodMs());
+    };
     for (Circle c : {Circle::Left, Circle::Right}) {
         const size_t i = size_t(c);
         const CirculatieLogic::CircleState& s = logic_.circle(c);
         if (s.lightings > seenLightings_[i]) {
             seenLightings_[i] = s.lightings;
-            lightings_.push_back({c, clock(1).ticks()});
+            lightings_.push_back({c, tickAt(s.litAt)});
         }
         if (s.answers > seenAnswers_[i]) {
             seenAnswers_[i] = s.answers;
             for (auto it = lightings_.rbegin(); it != lightings_.rend(); ++it) {
                 if (it->circle == c) {
-                    it->responseTick = clock(1).ticks();
+                    it->responseTick = tickAt(s.answeredAt);
                     it->seconds = s.sum - seenSums_[i];
                     break;
                 }

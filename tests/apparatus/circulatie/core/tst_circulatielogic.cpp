@@ -297,6 +297,48 @@ private slots:
         QVERIFY(logic.circle(Circle::Left).lit);
     }
 
+    // The step that lights a circle and the step that sees its answer run on whatever tick comes first after their
+    // deadlines; the answer still reads as the whole steps between them, never less, late ticks and stalls included.
+    void circleAnswerIsWholeSteps_data() {
+        QTest::addColumn<int>("litLateMs");    // the lighting step's tick after its deadline
+        QTest::addColumn<int>("answerStep");   // steps after the lighting
+        QTest::addColumn<int>("answerLateMs"); // the answering step's tick after its deadline
+        QTest::newRow("lit late, answered on time") << 1 << 1 << 0;
+        QTest::newRow("both late alike") << 1 << 1 << 1;
+        QTest::newRow("answered late") << 0 << 1 << 1;
+        QTest::newRow("caught up after a stall") << 150 << 1 << 122;
+        QTest::newRow("three steps") << 1 << 3 << 0;
+    }
+    void circleAnswerIsWholeSteps() {
+        QFETCH(int, litLateMs);
+        QFETCH(int, answerStep);
+        QFETCH(int, answerLateMs);
+        ManualClock clock;
+        Logic logic(clock);
+        logic.start(Logic::Phase::Fond, 1000);
+        for (int k = 1; k <= TrackCount; ++k) {
+            logic.track(k).x = track(k).reentry;
+            logic.track(k).passes = 16;
+        }
+        logic.track(6).passes = 15;
+        logic.track(1).x = 818; // leaves on the first step: the right circle lights
+        logic.track(1).passes = 0;
+        clock.setMilliseconds(1000 + StepMs + litLateMs);
+        logic.tick(Logic::NoKeys);
+        QVERIFY(logic.circle(Circle::Right).lit);
+        for (int s = 1; s < answerStep; ++s) {
+            clock.setMilliseconds(1000 + StepMs * (1 + s));
+            logic.tick(Logic::NoKeys);
+        }
+        clock.setMilliseconds(1000 + StepMs * (1 + answerStep) + answerLateMs);
+        logic.tick(circleKey(Circle::Right));
+        QCOMPARE(logic.steps(), qint64(1 + answerStep));
+        QCOMPARE(logic.circle(Circle::Right).answers, 1);
+        QCOMPARE(logic.circle(Circle::Right).sum, StepMs * answerStep / 1000.0);
+        QCOMPARE(logic.circle(Circle::Right).answeredAt - logic.circle(Circle::Right).litAt,
+                 qint64(StepMs * answerStep));
+    }
+
     void results_data() {
         QTest::addColumn<int>("answers");
         QTest::newRow("answers") << 3;
