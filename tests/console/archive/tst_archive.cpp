@@ -274,25 +274,32 @@ private slots:
         const QString name = ResultCard::fileName("POPESCU ION", d1);
         QVERIFY2(!name.contains('/') && name.startsWith("POPESCU ION") && name.endsWith(".rtf"), qPrintable(name));
         const QString path = f_->dir.filePath(name);
+        const QString saved = "Fisierul " + path + " a fost salvat";
         f_->click("ButonSalveazaFisier");
         QVERIFY(QFile::exists(path));
-        QVERIFY(f_->messages.isEmpty());
+        QCOMPARE(f_->messages.texts(), QStringList{saved});
+        QCOMPARE(f_->messages.last().kind, Messages::Kind::Information);
         QFile::resize(path, 0);
+        f_->messages.clear();
         f_->messages.answerNext(false);
         f_->click("ButonSalveazaFisier");
-        QCOMPARE(f_->messages.last().text, QStringLiteral("Fisierul exista! Scrieti peste el?"));
+        QCOMPARE(f_->messages.texts(), QStringList{"Fisierul exista! Scrieti peste el?"});
         QCOMPARE(f_->messages.last().kind, Messages::Kind::Information);
         QCOMPARE(QFileInfo(path).size(), 0);
+        f_->messages.clear();
         f_->messages.answerNext(true);
         f_->click("ButonSalveazaFisier");
         QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(f_->messages.texts(), (QStringList{"Fisierul exista! Scrieti peste el?", saved}));
 
         // A directory in the file's place cannot be written over, whoever runs the program.
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path + "/x"));
+        f_->messages.clear();
         f_->messages.answerNext(true);
         f_->click("ButonSalveazaFisier");
-        QCOMPARE(f_->messages.last().text, "Fisierul " + name + " nu a putut fi scris!");
+        QCOMPARE(f_->messages.texts(),
+                 (QStringList{"Fisierul exista! Scrieti peste el?", "Fisierul " + name + " nu a putut fi scris!"}));
 
         PdfCapture pdf;
         f_->click("ButonTiparesteLista");
