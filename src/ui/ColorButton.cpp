@@ -23,6 +23,11 @@ void ColorButton::setTextColor(const QColor& color) {
     applyColors();
 }
 
+void ColorButton::setDisabledColor(const QColor& color) {
+    disabledColor_ = color;
+    applyColors();
+}
+
 namespace {
 
 double luminance(const QColor& c) {
@@ -46,28 +51,36 @@ double ColorButton::contrastRatio(const QColor& a, const QColor& b) {
 // nearer the text colour where it would not (pale faces): plainly not active, yet readable. A text colour that is
 // itself faint on its face keeps the halfway caption, which at least differs from the enabled one.
 QColor ColorButton::mutedText() const {
+    const QColor face = disabledFace();
     for (int step = 10; step < 19; ++step) {
-        const QColor muted = blend(color_, textColor_, step / 20.0);
-        if (contrastRatio(muted, color_) >= DisabledContrast)
+        const QColor muted = blend(face, textColor_, step / 20.0);
+        if (contrastRatio(muted, face) >= DisabledContrast)
             return muted;
     }
-    return blend(color_, textColor_, 0.5);
+    return blend(face, textColor_, 0.5);
 }
 
 void ColorButton::applyColors() {
     QPalette colors = palette();
     colors.setColor(QPalette::Button, color_);
     colors.setColor(QPalette::ButtonText, textColor_);
+    colors.setColor(QPalette::Disabled, QPalette::Button, disabledFace());
+    colors.setColor(QPalette::Disabled, QPalette::ButtonText, mutedText());
     setPalette(colors);
 
     // A style sheet needs a border of its own before it paints a push button's background at all.
     const QString face = color_.name();
     const QString text = textColor_.name();
-    setStyleSheet(QStringLiteral("ColorButton { background-color: %1; color: %2; border: 2px outset %3;"
-                                 " padding: 2px 6px; }"
-                                 "ColorButton:pressed { border-style: inset; background-color: %4; }"
-                                 "ColorButton:focus { border-color: %5; }"
-                                 "ColorButton:disabled { color: %6; }")
-                      .arg(face, text, color_.lighter(130).name(), color_.darker(115).name(), color_.darker(160).name(),
-                           mutedText().name()));
+    QString disabled = QStringLiteral("ColorButton:disabled { color: %1; }").arg(mutedText().name());
+    // Flat, in its own face, with a plain border of the same width, so that the caption does not move.
+    if (disabledColor_.isValid())
+        disabled = QStringLiteral("ColorButton:disabled { color: %1; background-color: %2; border: 2px solid %3; }")
+                       .arg(mutedText().name(), disabledColor_.name(), disabledColor_.darker(135).name());
+    setStyleSheet(
+        QStringLiteral("ColorButton { background-color: %1; color: %2; border: 2px outset %3;"
+                       " padding: 2px 6px; }"
+                       "ColorButton:pressed { border-style: inset; background-color: %4; }"
+                       "ColorButton:focus { border-color: %5; }")
+            .arg(face, text, color_.lighter(130).name(), color_.darker(115).name(), color_.darker(160).name()) +
+        disabled);
 }

@@ -19,7 +19,12 @@ public:
     void setColor(const QColor& color);
     QColor textColor() const { return textColor_; }
     void setTextColor(const QColor& color);
-    // The caption colour of the button while disabled.
+    // The face of the button while disabled. Unset (invalid, the default), a disabled button keeps its face and only
+    // mutes its caption; set, it is drawn flat in this colour, plainly out of use at a glance.
+    QColor disabledColor() const { return disabledColor_; }
+    void setDisabledColor(const QColor& color);
+    // The face and the caption colour of the button while disabled.
+    QColor disabledFace() const { return disabledColor_.isValid() ? disabledColor_ : color_; }
     QColor disabledTextColor() const { return mutedText(); }
 
     // Contrast ratio of two colours as screen-reading guidelines measure it: 1 (none) to 21 (black on white).
@@ -33,4 +38,5 @@ private:
 
     QColor color_;
     QColor textColor_;
+    QColor disabledColor_;
 };

@@ -1,6 +1,7 @@
 #include "ui/ColorButton.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QStyleFactory>
 #include <QtTest>
@@ -21,6 +22,28 @@ int pixelsNear(const QImage& image, QColor color, int tolerance) {
         }
     }
     return count;
+}
+
+// The colour most pixels have: a button's face.
+QColor commonest(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best))
+            best = it.key();
+    return QColor::fromRgb(best);
+}
+
+// The strongest contrast against `face` inside the image, clear of the edges: the caption's core pixels.
+double strongestContrast(const QImage& image, const QColor& face) {
+    double strongest = 1;
+    for (int y = 10; y < image.height() - 10; ++y)
+        for (int x = 10; x < image.width() - 10; ++x)
+            strongest = std::max(strongest, ColorButton::contrastRatio(image.pixelColor(x, y), face));
+    return strongest;
 }
 
 } // namespace
@@ -91,12 +114,61 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&button));
 
         const QImage image = button.grab().toImage();
-        double strongest = 1; // the caption's core pixels, clear of the edges' smoothing
-        for (int y = 10; y < image.height() - 10; ++y)
-            for (int x = 10; x < image.width() - 10; ++x)
-                strongest = std::max(strongest, ColorButton::contrastRatio(image.pixelColor(x, y), face));
+        const double strongest = strongestContrast(image, face);
         QVERIFY2(strongest >= 3.0, qPrintable(QString("disabled caption contrast %1").arg(strongest)));
         QVERIFY2(strongest < ColorButton::contrastRatio(text, face) - 0.5, "disabled caption looks enabled");
+    }
+
+    // With a disabled colour a disabled button changes its face and loses its raised edge, so it is told apart at a
+    // glance; its caption still reads well (4.5:1) against the new face, measured as painted.
+    void aDisabledColourFlattensTheButton_data() {
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("disabledFace");
+        QTest::newRow("archive: black on pale green")
+            << QColor(0xC0, 0xDC, 0xC0) << QColor(Qt::black) << QColor(0xE4, 0xE4, 0xE4);
+        QTest::newRow("navy on pale blue") << QColor(0xC0, 0xD8, 0xF0) << QColor(0, 0, 128) << QColor(0xE0, 0xE0, 0xE0);
+        QTest::newRow("maroon on cream, darker grey")
+            << QColor(0xFF, 0xF0, 0xC0) << QColor(0x80, 0, 0) << QColor(0xC8, 0xC8, 0xC8);
+    }
+    void aDisabledColourFlattensTheButton() {
+        QFETCH(QColor, face);
+        QFETCH(QColor, text);
+        QFETCH(QColor, disabledFace);
+        ColorButton button("MMM");
+        button.setColor(face);
+        button.setTextColor(text);
+        button.setDisabledColor(disabledFace);
+        button.setFocusPolicy(Qt::NoFocus); // a disabled button loses the focus and its border for good
+        button.setFont(QFont("DejaVu Sans", 26, QFont::Black));
+        button.resize(200, 60);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        const QImage enabled = button.grab().toImage();
+        button.setEnabled(false);
+        const QImage disabled = button.grab().toImage();
+
+        QVERIFY(near(commonest(enabled), face, 4));
+        const QColor shown = commonest(disabled);
+        QVERIFY2(near(shown, disabledFace, 4), qPrintable(shown.name()));
+        QCOMPARE(button.disabledFace(), disabledFace);
+        // Flat: one plain border all round, unlike the enabled button's light edge.
+        const int midX = disabled.width() / 2, midY = disabled.height() / 2;
+        const QColor edge = disabled.pixelColor(0, midY);
+        for (const QPoint& p :
+             {QPoint(disabled.width() - 1, midY), QPoint(midX, 0), QPoint(midX, disabled.height() - 1)})
+            QVERIFY2(near(disabled.pixelColor(p), edge, 2), qPrintable(disabled.pixelColor(p).name()));
+        QVERIFY(!near(edge, enabled.pixelColor(0, midY), 24));
+
+        const double strongest = strongestContrast(disabled, shown);
+        QVERIFY2(strongest >= ColorButton::DisabledContrast, qPrintable(QString("caption contrast %1").arg(strongest)));
+        QVERIFY2(ColorButton::contrastRatio(button.disabledTextColor(), disabledFace) >= ColorButton::DisabledContrast,
+                 qPrintable(button.disabledTextColor().name()));
+        QVERIFY2(strongest < ColorButton::contrastRatio(text, shown) - 0.5, "disabled caption looks enabled");
+
+        // Enabled again, it is the button it was.
+        button.setEnabled(true);
+        QCOMPARE(button.grab().toImage(), enabled);
     }
 };
 

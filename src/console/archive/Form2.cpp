@@ -153,16 +153,19 @@ void Form2::confirm() {
             messages().warning(QStringLiteral("Verificati numele, prenumele si codul numeric personal"));
             return;
         }
-        deletePerson();
+        const bool deleted = deletePerson();
         close();
+        // The person merely drops out of the name list; a deletion cannot be undone, so it is said plainly.
+        if (deleted)
+            messages().information(QStringLiteral("Persoana a fost stearsa din arhiva"));
     }
 }
 
-void Form2::deletePerson() {
+bool Form2::deletePerson() {
     switch (PersonDeletion::run(dir_, name_, cnp_, manualTests_)) {
     case PersonDeletion::Outcome::Deleted:
         emit deleted();
-        break;
+        return true;
     // The table that failed is named, so that it can be put right and the deletion run again.
     case PersonDeletion::Outcome::TestsFailed:
         messages().error(QStringLiteral("Nu se poate deschide Arhiva cu testele ") + PersonDeletion::failedTable());
@@ -171,6 +174,7 @@ void Form2::deletePerson() {
         messages().error(QStringLiteral("Nu se poate deschide Arhiva ") + PersonDeletion::failedTable());
         break;
     }
+    return false;
 }
 
 void Form2::hideEvent(QHideEvent* event) {

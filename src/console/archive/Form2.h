@@ -32,7 +32,8 @@ private:
     void tick();
     void confirm();
     void askPassword();
-    void deletePerson();
+    // True when the person is gone; a failure is told here.
+    bool deletePerson();
 
     QString dir_;
     QByteArray stored_;

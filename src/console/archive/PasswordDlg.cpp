@@ -93,15 +93,21 @@ void PasswordDlg::change() {
         setWindowTitle(ConfirmPrompt);
         box_->setFocus();
     } else if (caption == ConfirmPrompt) {
+        bool changed = false;
         if (box_->text() != newPassword_)
             messages().warning(QStringLiteral("Nu ati confirmat parola nou introdusa"));
         else if (!fileExists_ || !PasswordFile::exists(dir_))
             messages().warning(NoFile);
         else if (!PasswordFile::writeHash(dir_, newPassword_))
             messages().error(QStringLiteral("Parola noua nu a putut fi scrisa in fisierul cu parola!"));
+        else
+            changed = true;
         newPassword_.clear();
         box_->clear();
         close();
+        // Otherwise the dialog just vanishes, as it does on a cancel, and the user cannot tell the change took.
+        if (changed)
+            messages().information(QStringLiteral("Parola a fost schimbata"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ReportWorkbook.h"
 
-#include "launch/LaunchProgram.h"
+#include "DesktopOpener.h"
+
 #include "layouts/Layouts.h"
 #include "tables/DataFileMode.h"
 #include "tables/DatabaseError.h"
@@ -20,9 +21,7 @@
 namespace {
 
 ReportWorkbook::Opener& currentOpener() {
-    static ReportWorkbook::Opener opener = [](const QString& path) {
-        return LaunchProgram(path, QString(), QFileInfo(path).absolutePath(), ShowNormal);
-    };
+    static ReportWorkbook::Opener opener = &ReportWorkbook::openWithDesktop;
     return opener;
 }
 
@@ -191,6 +190,10 @@ ReportWorkbook::Opener ReportWorkbook::setOpener(Opener opener) {
     Opener previous = std::move(currentOpener());
     currentOpener() = std::move(opener);
     return previous;
+}
+
+int ReportWorkbook::openWithDesktop(const QString& path) {
+    return DesktopOpener::open(path, [path] { messages().information(notOpenedText(path)); });
 }
 
 QString ReportWorkbook::listTableFailedText() {

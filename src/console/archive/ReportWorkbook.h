@@ -30,6 +30,9 @@ public:
     // string on success, else why it failed.
     static QString writeWorkbook(const QString& path, const QString& laboratoryCode, const QList<ReportListRow>& rows);
 
+    // The opener in use unless replaced: the desktop's default application. When that cannot take the workbook, which
+    // xdg-open learns only after it started, the user is told where the workbook is, as for an opener that fails.
+    static int openWithDesktop(const QString& path);
     // The opener in use; tests put their own in place with ScopedOpener.
     static Opener setOpener(Opener opener);
     class ScopedOpener {

@@ -698,8 +698,12 @@ void TArhivaSoferiForma::saveCard() {
     if (QFile::exists(path) &&
         !messages().question(QStringLiteral("Fisierul exista! Scrieti peste el?"), Messages::Kind::Information))
         return;
-    if (!card_->saveFile(path))
+    if (!card_->saveFile(path)) {
         messages().error(QStringLiteral("Fisierul ") + name + QStringLiteral(" nu a putut fi scris!"));
+        return;
+    }
+    // The whole path: the card lands in the data directory, which the psychologist may not know by heart.
+    messages().information(QStringLiteral("Fisierul ") + path + QStringLiteral(" a fost salvat"));
 }
 
 void TArhivaSoferiForma::deleteRecord() {

@@ -212,6 +212,7 @@ private slots:
         QVERIFY(!dlg()->isVisible());
         QVERIFY(PasswordFile::matches(storedLine(), "test"));
 
+        f_->messages.clear();
         f_->click("ColorButton2");
         typeOld("test");
         f_->click(dlg(), "ButonConfirma");
@@ -220,17 +221,20 @@ private slots:
         typeOld("Nou1");
         f_->click(dlg(), "ButonSchimba");
         QVERIFY(!dlg()->isVisible());
+        QCOMPARE(f_->messages.texts(), QStringList{"Parola a fost schimbata"});
+        QCOMPARE(f_->messages.last().kind, Messages::Kind::Information);
         QVERIFY(PasswordHash::isHash(QString::fromLatin1(storedLine())));
         QVERIFY(PasswordFile::matches(storedLine(), "Nou1"));
         QVERIFY(!PasswordFile::matches(storedLine(), "test"));
 
-        // Cancelling keeps the file as it is.
+        // Cancelling keeps the file as it is, and changes nothing to tell.
         const QByteArray before = storedLine();
+        f_->messages.clear();
         f_->click("ColorButton2");
         f_->click(dlg(), "ButonRenunta");
         QVERIFY(!dlg()->isVisible());
         QCOMPARE(storedLine(), before);
-        QCOMPARE(f_->messages.last().text, QStringLiteral("Nu ati confirmat parola nou introdusa"));
+        QVERIFY2(f_->messages.isEmpty(), qPrintable(f_->messages.texts().join('|')));
     }
 
     void aLegacyLineWorksUntilReplaced() {
@@ -246,6 +250,7 @@ private slots:
         f_->click(dlg(), "ButonSchimba");
         QVERIFY(PasswordHash::isHash(QString::fromLatin1(storedLine())));
         QVERIFY(PasswordFile::matches(storedLine(), "Alta"));
+        QCOMPARE(f_->messages.texts(), QStringList{"Parola a fost schimbata"});
     }
 
     void aFailedWriteKeepsTheOldPassword() {
@@ -332,9 +337,12 @@ private slots:
         QVERIFY(f_->form2.isVisible());
         expectNothingDeleted();
 
+        f_->messages.clear();
         f_->type(&f_->form2, "EditCNP", cnp);
         f_->click(&f_->form2, "ButonConfirma");
         QVERIFY(!f_->form2.isVisible() && !f_->form2.timerActive());
+        QCOMPARE(f_->messages.texts(), QStringList{"Persoana a fost stearsa din arhiva"});
+        QCOMPARE(f_->messages.last().kind, Messages::Kind::Information);
 
         // ENE ANA's three examinations are gone; POP ANA keeps hers, the other person keeps everything.
         expectEneAnaGone();
@@ -361,7 +369,7 @@ private slots:
         QCOMPARE(workbookNames(), (QStringList{"ENE ANA", "IONESCU DAN", "ENE ANA", "ENE ANA", "POP ANA"}));
         openDeletion();
         confirmDeletion("test", "ENE ANA", cnp);
-        QVERIFY2(f_->messages.isEmpty(), qPrintable(f_->messages.texts().join('|')));
+        QCOMPARE(f_->messages.texts(), QStringList{"Persoana a fost stearsa din arhiva"});
 
         expectEneAnaGone();
         QCOMPARE(reportNames(monthReport(3)), QStringList{"IONESCU DAN"});
@@ -461,7 +469,7 @@ private slots:
         f_->chooseName("ENE ANA");
         f_->click("ButonStergeFisa");
         confirmDeletion("test", "ENE ANA", cnp);
-        QVERIFY2(f_->messages.isEmpty(), qPrintable(f_->messages.texts().join('|')));
+        QCOMPARE(f_->messages.texts(), QStringList{"Persoana a fost stearsa din arhiva"});
         expectEneAnaGone();
         for (const QString& report : reportFiles())
             QVERIFY2(!reportNames(report).contains("ENE ANA"), qPrintable(report));

@@ -3,10 +3,12 @@
 #include "battery/TAlbatrossForma.h"
 #include "domain/ActivityCodes.h"
 #include "support/PdfCapture.h"
+#include "ui/ColorButton.h"
 #include "ui/RichTextView.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -24,6 +26,35 @@ class TestArchive : public QObject {
     bool shown(const QString& name) { return f_->w(name)->isVisible(); }
     bool enabled(const QString& name) { return f_->button(name)->isEnabled(); }
     QString cardText() { return f_->w<RichTextView>("Buletinas")->toPlainText(); }
+
+    // The colour most of a button's pixels have: its face as painted.
+    static QColor face(QPushButton* button) {
+        const QImage image = button->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        QRgb best = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(best))
+                best = it.key();
+        return QColor::fromRgb(best);
+    }
+    static bool paints(QPushButton* button, const QColor& colour) {
+        const QImage image = button->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) <=
+                    12)
+                    return true;
+            }
+        return false;
+    }
+    static bool paleGreen(const QColor& c) { return c.green() >= c.red() + 16 && c.green() >= c.blue() + 16; }
+    static bool grey(const QColor& c) {
+        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) <= 6;
+    }
 
 private slots:
     void init() {
@@ -257,6 +288,30 @@ private slots:
         QVERIFY(!shown("PanelDetalii"));
     }
 
+    // A button that cannot act is grey and flat, not the pale green of one that can, and still reads well.
+    void disabledButtonsLookDisabled() {
+        f_->addExam("1850312123456", "POPESCU ION", d1);
+        f_->form.showScreen();
+        f_->form.resize(1024, 768);
+        QVERIFY(QTest::qWaitForWindowExposed(&f_->form));
+        auto* deletion = f_->button("ButonStergeFisa");
+        auto* password = f_->button("ColorButton2");
+        QVERIFY(!deletion->isEnabled() && password->isEnabled());
+
+        const QColor enabledFace = face(password), disabledFace = face(deletion);
+        QVERIFY2(paleGreen(enabledFace), qPrintable(enabledFace.name()));
+        QVERIFY2(grey(disabledFace), qPrintable(disabledFace.name()));
+        const QColor caption = qobject_cast<ColorButton*>(deletion)->disabledTextColor();
+        QVERIFY2(paints(deletion, caption), qPrintable(caption.name()));
+        QVERIFY2(ColorButton::contrastRatio(caption, disabledFace) >= 4.5,
+                 qPrintable(QString::number(ColorButton::contrastRatio(caption, disabledFace))));
+
+        // Choosing a person gives the deletion its green back.
+        f_->chooseName("POPESCU ION");
+        QVERIFY(deletion->isEnabled());
+        QCOMPARE(face(deletion), enabledFace);
+    }
+
     void savingAndPrintingTheCard() {
         f_->addExam("1850312123456", "POPESCU ION", d1, {"Man1"});
         f_->setManualNames({"PROBA"});
@@ -274,25 +329,32 @@ private slots:
         const QString name = ResultCard::fileName("POPESCU ION", d1);
         QVERIFY2(!name.contains('/') && name.startsWith("POPESCU ION") && name.endsWith(".rtf"), qPrintable(name));
         const QString path = f_->dir.filePath(name);
+        const QString saved = "Fisierul " + path + " a fost salvat";
         f_->click("ButonSalveazaFisier");
         QVERIFY(QFile::exists(path));
-        QVERIFY(f_->messages.isEmpty());
+        QCOMPARE(f_->messages.texts(), QStringList{saved});
+        QCOMPARE(f_->messages.last().kind, Messages::Kind::Information);
         QFile::resize(path, 0);
+        f_->messages.clear();
         f_->messages.answerNext(false);
         f_->click("ButonSalveazaFisier");
-        QCOMPARE(f_->messages.last().text, QStringLiteral("Fisierul exista! Scrieti peste el?"));
+        QCOMPARE(f_->messages.texts(), QStringList{"Fisierul exista! Scrieti peste el?"});
         QCOMPARE(f_->messages.last().kind, Messages::Kind::Information);
         QCOMPARE(QFileInfo(path).size(), 0);
+        f_->messages.clear();
         f_->messages.answerNext(true);
         f_->click("ButonSalveazaFisier");
         QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(f_->messages.texts(), (QStringList{"Fisierul exista! Scrieti peste el?", saved}));
 
         // A directory in the file's place cannot be written over, whoever runs the program.
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path + "/x"));
+        f_->messages.clear();
         f_->messages.answerNext(true);
         f_->click("ButonSalveazaFisier");
-        QCOMPARE(f_->messages.last().text, "Fisierul " + name + " nu a putut fi scris!");
+        QCOMPARE(f_->messages.texts(),
+                 (QStringList{"Fisierul exista! Scrieti peste el?", "Fisierul " + name + " nu a putut fi scris!"}));
 
         PdfCapture pdf;
         f_->click("ButonTiparesteLista");

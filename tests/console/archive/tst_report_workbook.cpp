@@ -1,4 +1,5 @@
 #include "WorkbookReadBack.h"
+#include "archive/DesktopOpener.h"
 #include "archive/ReportWorkbook.h"
 #include "archive/ReportWriter.h"
 #include "launch/LaunchProgram.h"
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -97,6 +99,8 @@ private slots:
     void theWorkbookTakesTheDirectorysMode_data();
     void theWorkbookTakesTheDirectorysMode();
     void openerFails();
+    void theDesktopCannotOpenIt_data();
+    void theDesktopCannotOpenIt();
     void cannotWrite_data();
     void cannotWrite();
 };
@@ -367,6 +371,51 @@ void TestReportWorkbook::openerFails() {
     QCOMPARE(f.messages.texts(),
              QStringList{QStringLiteral("Registrul a fost scris in %1; deschideti-l cu un program de calcul tabelar.")
                              .arg(f.workbook())});
+    QVERIFY(QFileInfo(f.workbook()).size() > 0);
+}
+
+// The desktop's opener, as the program uses it, given an xdg-open of the test's own: xdg-open starts, and only its end
+// tells whether an application took the workbook.
+void TestReportWorkbook::theDesktopCannotOpenIt_data() {
+    QTest::addColumn<QString>("xdgOpen"); // the script's body; empty: there is no xdg-open at all
+    QTest::addColumn<bool>("told");
+    QTest::newRow("an application takes it") << "exit 0" << false;
+    QTest::newRow("no application for spreadsheets") << "exit 3" << true;
+    QTest::newRow("the application fails") << "exit 4" << true;
+    QTest::newRow("xdg-open killed") << "kill -9 $$" << true;
+    QTest::newRow("no xdg-open") << "" << true;
+}
+
+void TestReportWorkbook::theDesktopCannotOpenIt() {
+    QFETCH(QString, xdgOpen);
+    QFETCH(bool, told);
+    Fixture f;
+    ReportWorkbook::ScopedOpener desktop{&ReportWorkbook::openWithDesktop};
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString opened = bin.filePath("opened");
+    if (!xdgOpen.isEmpty()) {
+        QFile script(bin.filePath("xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(opened, xdgOpen).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    f.run();
+    QTRY_COMPARE(DesktopOpener::running(), 0);
+
+    if (!xdgOpen.isEmpty()) {
+        QFile given(opened);
+        QVERIFY(given.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(given.readAll()), f.workbook());
+    }
+    const QStringList expected{
+        QStringLiteral("Registrul a fost scris in %1; deschideti-l cu un program de calcul tabelar.")
+            .arg(f.workbook())};
+    QCOMPARE(f.messages.texts(), told ? expected : QStringList());
     QVERIFY(QFileInfo(f.workbook()).size() > 0);
 }
 
