@@ -1,6 +1,7 @@
 #include "screens/TCHForma.h"
 #include "screens/TIntroducereManualForma.h"
 #include "ui/FullScreen.h"
+#include "ui/RomanianLocale.h"
 #include "ui/TerminationHandler.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Heron"));
+    RomanianLocale::install(app); // Romanian dates, numbers and Qt dialogs, whatever the machine speaks
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TerminationHandler termination; // a logout ends it as TERMINARE does
     // The program works in the data directory it was started in.

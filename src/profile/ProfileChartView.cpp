@@ -104,7 +104,7 @@ void ProfileChartView::fill(const Profile& profile) {
     pointLabels_.clear();
 
     title_ = QStringLiteral("Profilul pentru ") + profile.name + QStringLiteral(" examinat in data ") +
-             QLocale::system().toString(profile.key.date, QLocale::ShortFormat);
+             QLocale().toString(profile.key.date, QLocale::ShortFormat);
     c->setTitle(ChartTitle::html({title_}));
     QFont titleFont = c->titleFont();
     titleFont.setPointSize(12);

@@ -2,6 +2,7 @@
 #include "layouts/Layouts.h"
 #include "tables/TableSession.h"
 #include "ui/FullScreen.h"
+#include "ui/RomanianLocale.h"
 #include "ui/TerminationHandler.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Egret"));
+    RomanianLocale::install(app); // Romanian dates, numbers and Qt dialogs, whatever the machine speaks
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TerminationHandler termination; // a logout ends it as TERMINARE does
     TableSession::addPassword(Layouts::TablePassword);

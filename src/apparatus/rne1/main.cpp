@@ -1,4 +1,5 @@
 #include "panel/PanelPorts.h"
+#include "ui/RomanianLocale.h"
 #include "ui/TerminationHandler.h"
 #include "window/KestrelWindow.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrel"));
+    RomanianLocale::install(app); // Romanian dates, numbers and Qt dialogs, whatever the machine speaks
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TerminationHandler termination; // a logout ends it as TERMINARE does
     KestrelWindow window(PanelPorts::fromEnvironment());

@@ -84,7 +84,7 @@ void PanelRaportareDate::pick(QDate& date, QLineEdit* box) {
     if (!chosen)
         return;
     date = *chosen;
-    box->setText(QLocale::system().toString(date, QLocale::ShortFormat));
+    box->setText(QLocale().toString(date, QLocale::ShortFormat));
     // A period changed after it was checked is checked again before it is reported.
     report_->setEnabled(false);
 }

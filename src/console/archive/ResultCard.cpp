@@ -17,7 +17,7 @@ namespace ResultCard {
 namespace {
 
 QString shortDate(const QDate& d) {
-    return QLocale::system().toString(d, QLocale::ShortFormat);
+    return QLocale().toString(d, QLocale::ShortFormat);
 }
 
 void line(QTextCursor& c, const QString& text, Qt::Alignment align = Qt::AlignLeft, qreal indent = 0) {

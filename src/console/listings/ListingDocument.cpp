@@ -29,8 +29,7 @@ void writeHeading(QTextDocument& document, const QString& name, const QDate& dat
     addBlock(c, QString(), Qt::AlignLeft, 0);
     addBlock(c, QStringLiteral("FISA PERSONALA"), Qt::AlignHCenter, 0);
     addBlock(c, QString(), Qt::AlignHCenter, 0);
-    addBlock(c,
-             name + QStringLiteral("     Data examinarii   ") + QLocale::system().toString(date, QLocale::ShortFormat),
+    addBlock(c, name + QStringLiteral("     Data examinarii   ") + QLocale().toString(date, QLocale::ShortFormat),
              Qt::AlignLeft, Indent);
     addBlock(c, lastLine, Qt::AlignLeft, Indent);
 }

@@ -54,7 +54,7 @@ QString fixed(double value, int decimals, int significant) {
     // A value that rounds to zero prints without a sign.
     if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0)
         text.remove(0, 1);
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     if (point != QStringLiteral("."))
         text.replace(QLatin1Char('.'), point);
     return text;

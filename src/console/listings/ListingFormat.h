@@ -18,7 +18,8 @@ enum class ValueFormat {
 namespace ListingFormat {
 
 // The text of a value in a format. An empty value prints as 0; a real printed as a whole number is rounded, halves
-// to even. The decimal separator is the system locale's. A number longer than its padding plans for gets one blank.
+// to even. The decimal separator is the default locale's: a comma in the programs (RomanianLocale), the system's in
+// tests that pin one. A number longer than its padding plans for gets one blank.
 QString text(ValueFormat format, const QVariant& value);
 
 // A real number in fixed notation: rounded first to `significant` digits when that is not 0.

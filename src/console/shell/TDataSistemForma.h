@@ -23,8 +23,8 @@ public:
     // Today's date in the dialog, then shown modally; Accepted for "Continua".
     int exec() override;
 
-    // "MMMM, YYYY" in the system's language: "martie, 2004".
-    static QString title(const QDate& date, const QLocale& locale = QLocale::system());
+    // "MMMM, YYYY" in the programs' language (Romanian, RomanianLocale): "martie, 2004".
+    static QString title(const QDate& date, const QLocale& locale = QLocale());
 
 private:
     void moveMonths(int months);

@@ -14,7 +14,7 @@ struct CategoryResult {
     double value = 0;     // weighted mean class; 0 without a row or without a taken contributing test
     double weightSum = 0; // W
     QString testList;     // names of the contributing taken tests, in test order ("RCM1;RCM2;TAC;")
-    QString weightText;   // W with two decimals and the system's decimal separator; empty without a row
+    QString weightText;   // W with two decimals and the default locale's separator; empty without a row
     bool written = false; // the examination's row was found and written
 };
 

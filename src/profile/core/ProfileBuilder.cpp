@@ -16,7 +16,7 @@ QString ProfileBuilder::categoryFailedText(const QString& table) {
 }
 
 QString ProfileBuilder::weightText(double weightSum) {
-    return QString::number(weightSum, 'f', 2).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    return QString::number(weightSum, 'f', 2).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 std::optional<Profile> ProfileBuilder::build() {
