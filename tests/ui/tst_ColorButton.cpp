@@ -1,3 +1,4 @@
+#include "support/ImageColours.h"
 #include "ui/ColorButton.h"
 
 #include <QApplication>
@@ -22,19 +23,6 @@ int pixelsNear(const QImage& image, QColor color, int tolerance) {
         }
     }
     return count;
-}
-
-// The colour most pixels have: a button's face.
-QColor commonest(const QImage& image) {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(best))
-            best = it.key();
-    return QColor::fromRgb(best);
 }
 
 // The strongest contrast against `face` inside the image, clear of the edges: the caption's core pixels.
@@ -148,8 +136,8 @@ private slots:
         button.setEnabled(false);
         const QImage disabled = button.grab().toImage();
 
-        QVERIFY(near(commonest(enabled), face, 4));
-        const QColor shown = commonest(disabled);
+        QVERIFY(near(commonestColour(enabled), face, 4));
+        const QColor shown = commonestColour(disabled);
         QVERIFY2(near(shown, disabledFace, 4), qPrintable(shown.name()));
         QCOMPARE(button.disabledFace(), disabledFace);
         // Flat: one plain border all round, unlike the enabled button's light edge.

@@ -2,6 +2,7 @@
 #include "archive/ResultCard.h"
 #include "battery/TAlbatrossForma.h"
 #include "domain/ActivityCodes.h"
+#include "support/ImageColours.h"
 #include "support/PdfCapture.h"
 #include "ui/ColorButton.h"
 #include "ui/RichTextView.h"
@@ -28,18 +29,7 @@ class TestArchive : public QObject {
     QString cardText() { return f_->w<RichTextView>("Buletinas")->toPlainText(); }
 
     // The colour most of a button's pixels have: its face as painted.
-    static QColor face(QPushButton* button) {
-        const QImage image = button->grab().toImage();
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ++counts[image.pixel(x, y)];
-        QRgb best = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > counts.value(best))
-                best = it.key();
-        return QColor::fromRgb(best);
-    }
+    static QColor face(QPushButton* button) { return commonestColour(button->grab().toImage()); }
     static bool paints(QPushButton* button, const QColor& colour) {
         const QImage image = button->grab().toImage();
         for (int y = 0; y < image.height(); ++y)
