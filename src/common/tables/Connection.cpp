@@ -48,8 +48,6 @@ void Connection::setDurability(const QString& schema) {
 }
 
 void Connection::attach(const QString& path, const QString& schema) {
-    if (QFileInfo(path).isSymLink())
-        throw DatabaseError(QFileInfo(path).fileName(), QStringLiteral("a table file may not be a symbolic link"));
     Statement s(db_, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), QFileInfo(path).fileName());
     s.bind(1, path);
     s.step();

@@ -63,10 +63,6 @@ bool createEmpty(const QString& path) {
     return true;
 }
 
-void apply(const QString& path) {
-    ::chmod(QFile::encodeName(path).constData(), fileModeIn(directoryOf(path)));
-}
-
 std::optional<unsigned> directoryMode(const QString& dir) {
     struct stat st {};
     if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))

@@ -14,8 +14,6 @@ namespace DataFileMode {
 // Creates `path` empty with its directory's file mode when it does not exist yet; an existing file is left alone.
 // Returns false only when the file could not be made.
 bool createEmpty(const QString& path);
-// Gives an existing file its directory's file mode.
-void apply(const QString& path);
 // Makes the folder `name` inside `dir` with dir's own mode when it is missing; true when it exists afterwards.
 bool makeFolder(const QString& dir, const QString& name);
 

@@ -102,7 +102,6 @@ public:
     bool storeResults(const std::vector<ResultStore::SlotValue>& values, const ResultStore::DetailWriter& detail,
                       const std::vector<TrialFile::Row>& trials = {});
     const ResultStore& results() const { return results_; }
-    bool storeTrials(const std::vector<TrialFile::Row>& rows);
     // The class of slot `number` (from 1), 0 while not classed.
     int classOf(int number) const { return results_.classOf(number); }
 
@@ -125,6 +124,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The trial file of the stored subject's examination; a failure is shown.
+    bool storeTrials(const std::vector<TrialFile::Row>& rows);
     // The entry of a caption path when a person could choose it now; nullptr otherwise.
     QAction* choosable(const QString& captionPath) const;
     void buildMenu();
