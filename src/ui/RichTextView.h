@@ -16,6 +16,8 @@ public:
     // Writes the page as RTF, replacing the file.
     bool saveFile(const QString& fileName);
     QString errorString() const { return error_; }
+    // Keeps a strip of this height free above the page (for controls laid over the view's top).
+    void setTopMargin(int pixels) { setViewportMargins(0, pixels, 0, 0); }
 
 private:
     QString error_;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QStringList>
+
+class QWidget;
 
 // What a panel hosted by the archive screen may do to the rest of the screen, by the controls' names: hide
 // panels and buttons (a name the screen does not hold is passed over) and take the examination's buttons away or
@@ -16,6 +19,11 @@ public:
     // Enabled whatever the choice, as long as the button has an action: the laboratory's own buttons, which act on
     // no examination.
     virtual void enableButtons(const QStringList& objectNames) = 0;
+    // Where a panel covering the whole screen goes: below the screen's top strip, which stays in view.
+    virtual QRect overlayArea() const = 0;
+    // Puts a small panel (a password, a choice, a period) over the examination's column, clear of the name list and
+    // its search box.
+    virtual void placePanel(QWidget* panel) const = 0;
 
     // The names the notice screens use.
     static QStringList noticePanels() {

@@ -25,15 +25,14 @@ ArchiveNotices::ArchiveNotices(TArhivaSoferiForma& form) : QObject(&form) {
     connect(&form, &TArhivaSoferiForma::shown, sigla_, &PanelSiglaAntet::reset);
     form.setAction(QStringLiteral("ButonAviz"), [this, &form] {
         // The password and the notice types over the examination list.
-        const QRect area = form.rect();
-        parola_->move(area.center() - QPoint(parola_->width() / 2, parola_->height() / 2));
-        aviz_->move(area.center() - QPoint(aviz_->width() / 2, aviz_->height() / 2));
+        form.placePanel(parola_);
+        form.placePanel(aviz_);
         aviz_->start();
     });
     form.setAction(QStringLiteral("ButonTiparesteAviz"), [this] { printer_->print(); });
     form.setAction(QStringLiteral("ButonPolitie"), [this] { college_->print(); });
     form.setAction(QStringLiteral("ButonSiglaAntet"), [this] { sigla_->showInFront(); });
-    form.setAction(QStringLiteral("ButonCoduri"), [this] { cod_->showLegend(); });
+    form.setAction(QStringLiteral("ButonCoduri"), [this, &form] { cod_->showLegend(form.overlayArea()); });
 }
 
 ArchiveNotices::~ArchiveNotices() = default;

@@ -33,8 +33,7 @@ void ArchiveReport::openPeriod() {
     form_.hideControls({QStringLiteral("PanelParola"), QStringLiteral("PanelAviz"), QStringLiteral("PanelTiparire")});
     form_.hideControls(ArchiveControls::cardAndView());
     form_.disableButtons(ArchiveControls::examinationButtonsButStress());
-    const QRect area = form_.rect();
-    period_->move(area.center() - QPoint(period_->width() / 2, period_->height() / 2));
+    form_.placePanel(period_);
     period_->open();
 }
 
@@ -59,8 +58,7 @@ void ArchiveReport::report(const QDate& from, const QDate& to) {
 }
 
 void ArchiveReport::view() {
-    const QRect area = form_.rect().adjusted(8, 8, -8, -8);
-    view_->setGeometry(area);
+    view_->setGeometry(form_.overlayArea().adjusted(8, 4, -8, -8));
     view_->showTable(QDir::currentPath(), lastReport_);
 }
 

@@ -4,6 +4,7 @@
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
 #include "ui/Messages.h"
+#include "ui/PanelCloser.h"
 #include "ui/PrintService.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ BuletinCod::BuletinCod(QWidget* parent) : RichTextView(parent) {
     setObjectName(QStringLiteral("BuletinCod"));
     setAccessibleName(QStringLiteral("Codificare"));
     document()->setDefaultFont(legendFont());
+    PanelCloser::withCloseButton(this);
 }
 
 void BuletinCod::mousePressEvent(QMouseEvent* event) {
@@ -62,12 +64,10 @@ bool BuletinCod::build(const QString& dir) {
     return true;
 }
 
-void BuletinCod::showLegend() {
+void BuletinCod::showLegend(const QRect& area) {
     if (!build(QDir::currentPath()))
         return;
-    // The screen has no strip of its own above its controls: the legend covers it whole, as the cards do.
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
+    setGeometry(area);
     show();
     raise();
     printService().printDocument(QStringLiteral("Codificare"), *document());

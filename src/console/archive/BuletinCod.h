@@ -10,8 +10,8 @@ class BuletinCod : public RichTextView {
 public:
     explicit BuletinCod(QWidget* parent = nullptr);
 
-    // "CODURI RAPORT": builds the legend, shows it over the screen and offers to print it.
-    void showLegend();
+    // "CODURI RAPORT": builds the legend, shows it over `area` (the screen below its top strip) and offers to print it.
+    void showLegend(const QRect& area);
     // The legend's lines; false (and a message) when a dictionary cannot be read.
     bool build(const QString& dir);
 

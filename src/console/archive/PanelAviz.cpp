@@ -9,6 +9,7 @@
 #include "tables/DatabaseError.h"
 #include "ui/ColorButton.h"
 #include "ui/Messages.h"
+#include "ui/PanelCloser.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -66,6 +67,8 @@ PanelAviz::PanelAviz(const ArchiveSelection& sel, ArchiveControls& controls, Pan
     layout->addLayout(buttons);
     connect(validateButton, &QPushButton::clicked, this, &PanelAviz::validate);
     connect(abandonButton, &QPushButton::clicked, this, [this] { closeRound(true); });
+    PanelCloser::withButton(this, abandonButton);
+    grid_->setTabKeyNavigation(false);
     resize(520, 360);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ArchiveStyle.h"
 #include "ui/ColorButton.h"
+#include "ui/PanelCloser.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ PanelParola::PanelParola(QWidget* parent) : QFrame(parent) {
             onConfirm_(edit_->text());
     });
     connect(edit_, &QLineEdit::returnPressed, confirm, &QPushButton::click);
+    PanelCloser::withCloseButton(this);
     resize(300, 130);
 }
 

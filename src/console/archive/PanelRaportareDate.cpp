@@ -4,6 +4,7 @@
 
 #include "ui/ColorButton.h"
 #include "ui/Messages.h"
+#include "ui/PanelCloser.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -65,6 +66,7 @@ PanelRaportareDate::PanelRaportareDate(QWidget* parent) : QFrame(parent) {
         hide();
         emit abandoned();
     });
+    PanelCloser::withButton(this, abandon);
     resize(340, 230);
 }
 

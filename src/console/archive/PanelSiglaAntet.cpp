@@ -4,6 +4,7 @@
 #include "CollegeNotice.h"
 #include "ui/ColorButton.h"
 #include "ui/Messages.h"
+#include "ui/PanelCloser.h"
 #include "ui/RichTextEditor.h"
 
 #include <QDir>
@@ -42,6 +43,7 @@ PanelSiglaAntet::PanelSiglaAntet(QWidget* parent) : QFrame(parent) {
     layout->addLayout(row);
     connect(view, &QPushButton::clicked, this, &PanelSiglaAntet::load);
     connect(save, &QPushButton::clicked, this, &PanelSiglaAntet::write);
+    PanelCloser::withCloseButton(this);
     resize(640, 360);
 }
 

@@ -3,12 +3,13 @@
 #include "ArchiveControls.h"
 #include "ArchiveStyle.h"
 #include "ui/ColorButton.h"
+#include "ui/PanelCloser.h"
 #include "ui/RichTextView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-PanelTiparire::PanelTiparire(ArchiveControls& controls, QWidget* parent) : QFrame(parent) {
+PanelTiparire::PanelTiparire(ArchiveControls& controls, QWidget* parent) : QFrame(parent), controls_(controls) {
     setObjectName(QStringLiteral("PanelTiparire"));
     setFrameShape(QFrame::Panel);
     setAutoFillBackground(true);
@@ -28,6 +29,7 @@ PanelTiparire::PanelTiparire(ArchiveControls& controls, QWidget* parent) : QFram
         hide();
         controls.hideControls(ArchiveControls::cardAndView());
     });
+    PanelCloser::withButton(this, done);
 }
 
 QFont PanelTiparire::buletinFont() {
@@ -37,8 +39,7 @@ QFont PanelTiparire::buletinFont() {
 }
 
 void PanelTiparire::showInFront() {
-    if (parentWidget())
-        setGeometry(parentWidget()->rect());
+    setGeometry(controls_.overlayArea());
     show();
     raise();
 }

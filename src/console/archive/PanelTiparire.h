@@ -14,7 +14,7 @@ public:
     explicit PanelTiparire(ArchiveControls& controls, QWidget* parent = nullptr);
 
     RichTextView* buletin() const { return buletin_; }
-    // Covers the screen and comes to the front.
+    // Covers the screen below its top strip and comes to the front.
     void showInFront();
 
     // The notice's own font: Arial 15 pixels high at 96 pixels to the inch, so a printed page keeps the proportions
@@ -22,5 +22,6 @@ public:
     static QFont buletinFont();
 
 private:
+    ArchiveControls& controls_;
     RichTextView* buletin_;
 };

@@ -8,6 +8,7 @@
 #include "ui/ColorButton.h"
 #include "ui/EventAction.h"
 #include "ui/Messages.h"
+#include "ui/PanelCloser.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -79,6 +80,10 @@ PanelVizualizare::PanelVizualizare(NoticeLogic::ActivityNames names, QWidget* pa
 
     connect(done, &QPushButton::clicked, this, &PanelVizualizare::finish);
     connect(grid_, &QTableView::doubleClicked, this, &PanelVizualizare::listNotices);
+    EventAction::onEnter(grid_, [this] { listNotices(grid_->currentIndex()); });
+    grid_->setTabKeyNavigation(false);
+    PanelCloser::withButton(this, done);
+    PanelCloser::withEscape(notices_);
 }
 
 PanelVizualizare::~PanelVizualizare() {

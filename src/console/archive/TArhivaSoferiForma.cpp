@@ -17,6 +17,7 @@
 #include "ui/FullScreen.h"
 #include "ui/Messages.h"
 #include "ui/NameList.h"
+#include "ui/PanelCloser.h"
 #include "ui/PrintService.h"
 #include "ui/RichTextView.h"
 #include "ui/UpperCaseEdit.h"
@@ -27,10 +28,12 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QSet>
 #include <QTableWidget>
@@ -96,9 +99,10 @@ TArhivaSoferiForma::TArhivaSoferiForma(QWidget* parent) : QWidget(parent) {
     setAction(QStringLiteral("ButonStergeFisa"), [this] { deleteRecord(); });
     setAction(QStringLiteral("ButonVizualizareTeste"), [this] { showTestPanel(); });
     setAction(QStringLiteral("ButonAlteDate"), [this] {
-        // Over the personal data, below the group's title.
-        const QRect area = datePersonale_->contentsRect();
-        panelAlteDate_->setGeometry(area.adjusted(8, 20, -8, -8));
+        // Over the personal data, from the group's top: its strip takes the title's place.
+        const QRect area = datePersonale_->rect();
+        const int height = std::max(area.height(), panelAlteDate_->minimumSizeHint().height());
+        panelAlteDate_->setGeometry(area.x(), area.y(), area.width(), height);
         panelAlteDate_->show();
         panelAlteDate_->raise();
     });
@@ -137,8 +141,25 @@ void TArhivaSoferiForma::build() {
     buttons_.value(QStringLiteral("ButonPolitie"))
         ->setToolTip(QStringLiteral("Activarea butonului ( numai pentru obtinere permis) se face cu dublu click de "
                                     "mouse pe lista cu datele de examinare"));
+    auto buttonNamed = [this](const char* name) { return buttons_.value(QString::fromLatin1(name)); };
 
-    // Names and quick search.
+    // The top strip: what the screen is and who is chosen. Panels over the whole screen leave it in view.
+    strip_ = new QFrame(this);
+    strip_->setObjectName(QStringLiteral("BandaArhiva"));
+    strip_->setFrameShape(QFrame::StyledPanel);
+    auto* stripLayout = new QHBoxLayout(strip_);
+    stripLayout->setContentsMargins(8, 2, 8, 2);
+    auto* title = new QLabel(QStringLiteral("OPERATII ARHIVA"), strip_);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
+    stripLayout->addWidget(title);
+    stripLayout->addStretch();
+    selectionLabel_ = new QLabel(strip_);
+    selectionLabel_->setObjectName(QStringLiteral("LabelSelectie"));
+    selectionLabel_->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    stripLayout->addWidget(selectionLabel_);
+    grid->addWidget(strip_, 0, 0, 1, 3);
+
+    // Names and quick search: the column takes what the buttons leave, so that a whole name shows.
     auto* left = new QVBoxLayout;
     names_ = new QListWidget(this);
     names_->setObjectName(QStringLiteral("ListaNumePsiho"));
@@ -149,44 +170,50 @@ void TArhivaSoferiForma::build() {
     left->addWidget(names_, 1);
     auto* hint = new QLabel(
         QStringLiteral("Pentru cautare rapida  tastati cateva litere in casuta de mai jos si apasati ENTER"), this);
+    hint->setObjectName(QStringLiteral("LabelCautare"));
     hint->setWordWrap(true);
     left->addWidget(hint);
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("EditCautare"));
     search_->setAccessibleName(QStringLiteral("Cautare rapida"));
+    hint->setBuddy(search_);
     UpperCaseEdit::apply(search_);
     left->addWidget(search_);
-    grid->addLayout(left, 0, 0);
+    grid->addLayout(left, 1, 0);
 
     // Examination dates and the examination's buttons.
-    auto* middle = new QVBoxLayout;
-    selectDate_ = new QLabel(QStringLiteral("Selectati data examinarii"), this);
+    examArea_ = new QWidget(this);
+    auto* middle = new QVBoxLayout(examArea_);
+    middle->setContentsMargins(0, 0, 0, 0);
+    selectDate_ = new QLabel(QStringLiteral("Selectati data examinarii"), examArea_);
     selectDate_->setObjectName(QStringLiteral("LabelSelectatiData"));
     middle->addWidget(selectDate_);
-    examinari_ = new QTableWidget(50, 9, this);
+    examinari_ = new QTableWidget(50, 9, examArea_);
     examinari_->setObjectName(QStringLiteral("Examinari"));
     examinari_->setAccessibleName(selectDate_->text());
     examinari_->horizontalHeader()->hide();
     examinari_->verticalHeader()->hide();
+    examinari_->verticalHeader()->setDefaultSectionSize(examinari_->fontMetrics().height() + 6);
     examinari_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     examinari_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    examinari_->setSelectionMode(QAbstractItemView::SingleSelection);
     examinari_->horizontalHeader()->setStretchLastSection(false);
-    examinari_->setColumnWidth(0, 150);
     for (int c = 1; c < 9; ++c)
         examinari_->setColumnHidden(c, true);
+    examinari_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     middle->addWidget(examinari_, 1);
     for (const char* n : {"ButonVizualizareTeste", "ButonIntroducereCH", "ButonListareTeste", "ButonProfilPsihologic",
                           "ButonProfilStres"})
-        middle->addWidget(buttons_.value(QString::fromLatin1(n)));
+        middle->addWidget(buttonNamed(n));
     middle->addStretch(); // keeps the buttons together while the dates are hidden
-    grid->addLayout(middle, 0, 1);
+    grid->addWidget(examArea_, 1, 1);
 
     auto* right = new QVBoxLayout;
     for (const char* n :
          {"ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonAviz", "ButonTiparesteAviz", "ButonPolitie"})
-        right->addWidget(buttons_.value(QString::fromLatin1(n)));
+        right->addWidget(buttonNamed(n));
     right->addStretch();
-    grid->addLayout(right, 0, 2);
+    grid->addLayout(right, 1, 2);
 
     // Personal data, or the codes of a name found under several.
     auto* bottomLeft = new QWidget(this);
@@ -207,7 +234,7 @@ void TArhivaSoferiForma::build() {
         form->addWidget(new QLabel(QString::fromLatin1(caption), datePersonale_), row, 0);
         form->addWidget(label, row++, 1);
     }
-    form->addWidget(buttons_.value(QStringLiteral("ButonAlteDate")), row, 0, 1, 2);
+    form->addWidget(buttonNamed("ButonAlteDate"), row, 0, 1, 2);
     form->setColumnStretch(1, 1);
     bottomLayout->addWidget(datePersonale_);
     labelDuplicati_ = new QLabel(bottomLeft);
@@ -220,29 +247,47 @@ void TArhivaSoferiForma::build() {
     duplicatCnp_->setAccessibleName(QStringLiteral("Cod numeric personal"));
     duplicatCnp_->horizontalHeader()->hide();
     duplicatCnp_->verticalHeader()->hide();
+    duplicatCnp_->verticalHeader()->setDefaultSectionSize(duplicatCnp_->fontMetrics().height() + 6);
     duplicatCnp_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    duplicatCnp_->setSelectionMode(QAbstractItemView::SingleSelection);
     duplicatCnp_->setColumnWidth(0, 200);
     bottomLayout->addWidget(duplicatCnp_, 1);
-    grid->addWidget(bottomLeft, 1, 0, 1, 2);
+    grid->addWidget(bottomLeft, 2, 0);
 
+    // The laboratory's buttons in two columns under the examination's, so that the dates keep their height.
     auto* reports = new QGroupBox(this);
     reports->setObjectName(QStringLiteral("GrupRaportare"));
-    auto* reportLayout = new QVBoxLayout(reports);
-    for (const char* n :
-         {"ButonRaportareDate", "ButonVizualizareDate", "ButonTiparireRaport", "ButonListare", "ButonCoduri",
-          "ButonSiglaAntet", "ButonListaAvize", "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste"})
-        reportLayout->addWidget(buttons_.value(QString::fromLatin1(n)));
+    auto* reportLayout = new QGridLayout(reports);
+    const char* const reportButtons[] = {
+        "ButonRaportareDate", "ButonVizualizareDate", "ButonTiparireRaport", "ButonListare",   "ButonCoduri",
+        "ButonSiglaAntet",    "ButonListaAvize",      "ButonSalveazaTabele", "ButonEtalonare", "ButonGenerareTeste"};
+    constexpr int reportRows = int(std::size(reportButtons)) / 2;
+    for (int i = 0; i < int(std::size(reportButtons)); ++i)
+        reportLayout->addWidget(buttonNamed(reportButtons[i]), i % reportRows, i / reportRows);
     led_ = new QCheckBox(QStringLiteral("Activeaza butoane"), reports);
     led_->setObjectName(QStringLiteral("Led"));
-    reportLayout->addWidget(led_);
-    grid->addWidget(reports, 1, 2);
-    grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
-    grid->setColumnStretch(2, 2);
+    reportLayout->addWidget(led_, reportRows, 0, 1, 2);
+    grid->addWidget(reports, 2, 1, 1, 2);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
 
-    // The other personal data, over the group; a press hides it.
+    // The keyboard walks the screen as it reads: names, search, dates, the examination's buttons, the screen's,
+    // the personal data, then the laboratory's. A grid is one stop; arrows move inside it.
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{names_, examinari_, duplicatCnp_})
+        view->setTabKeyNavigation(false);
+    QList<QWidget*> order{names_, search_, examinari_};
+    for (const char* n : {"ButonVizualizareTeste", "ButonIntroducereCH", "ButonListareTeste", "ButonProfilPsihologic",
+                          "ButonProfilStres", "ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonAviz",
+                          "ButonTiparesteAviz", "ButonPolitie", "ButonAlteDate"})
+        order << buttonNamed(n);
+    order << duplicatCnp_;
+    for (const char* n : reportButtons)
+        order << buttonNamed(n);
+    order << led_;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // The other personal data, over the group; a press hides it, as does its cross or Esc.
     panelAlteDate_ = new QFrame(datePersonale_);
     panelAlteDate_->setObjectName(QStringLiteral("PanelAlteDate"));
     panelAlteDate_->setFrameShape(QFrame::Box);
@@ -261,8 +306,9 @@ void TArhivaSoferiForma::build() {
     }
     other->setColumnStretch(1, 1);
     EventAction::hideOnPress(panelAlteDate_, panelAlteDate_);
+    PanelCloser::withCloseButton(panelAlteDate_, {}, QStringLiteral("Alte date personale"));
 
-    // The manually entered tests done at the examination; a press on the panel hides it.
+    // The manually entered tests done at the examination, over the dates; a press on the panel hides it.
     panelDetalii_ = new QFrame(this);
     panelDetalii_->setObjectName(QStringLiteral("PanelDetalii"));
     panelDetalii_->setFrameShape(QFrame::Box);
@@ -279,26 +325,34 @@ void TArhivaSoferiForma::build() {
     }
     tests->addStretch();
     EventAction::hideOnPress(panelDetalii_, panelDetalii_);
+    PanelCloser::withCloseButton(panelDetalii_, {}, QStringLiteral("Teste pe aparate"));
 
     card_ = new RichTextView(this);
     card_->setObjectName(QStringLiteral("Buletinas"));
     // Field names are padded to one width: the values line up only in a fixed-pitch font.
     card_->document()->setDefaultFont(QFont(QStringLiteral("Liberation Mono"), 10));
-    EventAction::install(card_->viewport(), QEvent::MouseButtonPress, [this] {
+    const auto hideCard = [this] {
         card_->hide();
         printList_->hide();
         saveList_->hide();
-    });
-    printList_ = new QPushButton(QStringLiteral("TIPARESTE LISTA TESTE"), this);
-    printList_->setObjectName(QStringLiteral("ButonTiparesteLista"));
-    saveList_ = new QPushButton(QStringLiteral("SALVEAZA FISIER LISTARE"), this);
-    saveList_->setObjectName(QStringLiteral("ButonSalveazaFisier"));
+    };
+    EventAction::install(card_->viewport(), QEvent::MouseButtonPress, hideCard);
+    PanelCloser::withCloseButton(card_, hideCard);
+    printList_ =
+        ArchiveStyle::button(QStringLiteral("TIPARESTE LISTA TESTE"), QStringLiteral("ButonTiparesteLista"), this);
+    saveList_ =
+        ArchiveStyle::button(QStringLiteral("SALVEAZA FISIER LISTARE"), QStringLiteral("ButonSalveazaFisier"), this);
     connect(printList_, &QPushButton::clicked, this, &TArhivaSoferiForma::printCard);
     connect(saveList_, &QPushButton::clicked, this, &TArhivaSoferiForma::saveCard);
+    PanelCloser::escapeClosesFrontPanel(this);
 
     connect(names_, &QListWidget::itemClicked, this, [this] { reset(true); });
-    EventAction::install(names_, QEvent::KeyPress, [this] { reset(true); });
+    EventAction::onMovingKey(names_, [this] { reset(true); });
     connect(names_, &QListWidget::itemDoubleClicked, this, &TArhivaSoferiForma::chooseName);
+    // Enter chooses what a double click chooses, so that the keyboard alone finds an examination.
+    EventAction::onEnter(names_, [this] { chooseName(names_->currentItem()); });
+    EventAction::onEnter(duplicatCnp_, [this] { chooseCnp(duplicatCnp_->currentRow()); });
+    EventAction::onEnter(examinari_, [this] { chooseExamination(examinari_->currentRow()); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { NameList::quickSearch(names_, search_->text()); });
     connect(duplicatCnp_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { chooseCnp(r); });
     connect(examinari_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { chooseExamination(r); });
@@ -307,6 +361,34 @@ void TArhivaSoferiForma::build() {
 void TArhivaSoferiForma::setAction(const QString& buttonName, std::function<void()> action) {
     actions_.insert(buttonName, std::move(action));
     applyStage(stage_);
+}
+
+QRect TArhivaSoferiForma::overlayArea() const {
+    const int top = strip_->geometry().bottom() + 1;
+    return QRect(0, top, width(), height() - top);
+}
+
+void TArhivaSoferiForma::placePanel(QWidget* panel) const {
+    const QRect area = overlayArea().adjusted(8, 4, -8, -8);
+    // As wide as the room right of the name list allows, and moved left over it only when the panel cannot be
+    // narrower.
+    const int room = area.right() + 1 - examArea_->x();
+    const QSize least = panel->minimumSizeHint();
+    const int w = std::min(area.width(), std::max(least.width(), std::min(panel->width(), room)));
+    const int h = std::min(area.height(), std::max(least.height(), panel->height()));
+    const int x = std::max(area.left(), std::min(examArea_->x(), area.right() + 1 - w));
+    panel->setGeometry(x, examArea_->y(), w, h);
+}
+
+void TArhivaSoferiForma::showSelection() {
+    QStringList parts;
+    if (!sel_.NumeCurent.isEmpty() && stage_ != Stage::NoPerson)
+        parts << sel_.NumeCurent;
+    if (!sel_.CNPCurent.isEmpty())
+        parts << QStringLiteral("CNP ") + sel_.CNPCurent;
+    if (stage_ == Stage::Examination && sel_.DataExCurenta.isValid())
+        parts << QStringLiteral("examinat la ") + QLocale().toString(sel_.DataExCurenta, QLocale::ShortFormat);
+    selectionLabel_->setText(parts.join(QStringLiteral("    ")));
 }
 
 void TArhivaSoferiForma::hideControls(const QStringList& objectNames) {
@@ -364,6 +446,7 @@ void TArhivaSoferiForma::applyStage(Stage stage) {
     stage_ = stage;
     for (int i = 0; i < int(std::size(Rules)); ++i)
         buttons_.value(QString::fromLatin1(Rules[i].name))->setEnabled(allows(i, stage));
+    showSelection();
 }
 
 void TArhivaSoferiForma::reset(bool hideOverlays) {
@@ -657,8 +740,10 @@ void TArhivaSoferiForma::showTestPanel() {
         messages().information(QStringLiteral("Nu aveti informatia despre denumirea testelor!"));
         return;
     }
-    const QRect area = examinari_->geometry();
-    panelDetalii_->setGeometry(area.x(), area.y(), std::max(area.width(), 320), area.height());
+    // Over the dates and their caption, which would otherwise stand above the tests' names.
+    const QRect area = selectDate_->geometry().united(examinari_->geometry()).translated(examArea_->pos());
+    panelDetalii_->setGeometry(area.x(), area.y(), std::max(area.width(), 320),
+                               std::max(area.height(), panelDetalii_->minimumSizeHint().height()));
     panelDetalii_->show();
     panelDetalii_->raise();
 }
@@ -667,7 +752,7 @@ void TArhivaSoferiForma::showResultCard(int labelIndex) {
     if (labelIndex < 0 || labelIndex >= sel_.TesteEfectuate.size())
         return;
     ResultCard::writeHeading(*card_->document(), sel_);
-    card_->setGeometry(rect());
+    card_->setGeometry(overlayArea());
     card_->show();
     card_->raise();
     QTextCursor c(card_->document());
@@ -676,12 +761,16 @@ void TArhivaSoferiForma::showResultCard(int labelIndex) {
 }
 
 void TArhivaSoferiForma::showCardWithFileButtons() {
-    card_->setGeometry(rect());
+    // The card stops above a bar of its two buttons, so that they cover none of its lines.
+    const QRect area = overlayArea();
+    const int w = std::max({260, printList_->sizeHint().width(), saveList_->sizeHint().width()});
+    const int h = std::max(36, printList_->sizeHint().height());
+    const int bar = h + 16;
+    card_->setGeometry(area.adjusted(0, 0, 0, -bar));
     card_->show();
     card_->raise();
-    const int w = 260;
-    printList_->setGeometry(width() - 2 * w - 40, height() - 60, w, 36);
-    saveList_->setGeometry(width() - w - 20, height() - 60, w, 36);
+    printList_->setGeometry(area.right() - 2 * w - 28, area.bottom() - bar + 9, w, h);
+    saveList_->setGeometry(area.right() - w - 12, area.bottom() - bar + 9, w, h);
     for (QWidget* b : {printList_, saveList_}) {
         b->show();
         b->raise();

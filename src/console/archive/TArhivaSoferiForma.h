@@ -49,6 +49,8 @@ public:
     void disableButtons(const QStringList& objectNames) override;
     void restoreButtons(const QStringList& objectNames) override;
     void enableButtons(const QStringList& objectNames) override;
+    QRect overlayArea() const override;
+    void placePanel(QWidget* panel) const override;
     // "Activeaza butoane": what it does is the report's.
     QCheckBox* led() const { return led_; }
 
@@ -72,6 +74,7 @@ private:
     void fillExaminations(const QString& sql, const QVariantList& params);
     void fillExaminations(Query& rows); // archive rows, every column, in physical order
     void showPerson();
+    void showSelection();
     void showTestPanel();
     void showResultCard(int labelIndex);
     void printCard();
@@ -91,6 +94,9 @@ private:
 
     PasswordDlg* passwordDlg_ = nullptr;
     Form2* form2_ = nullptr;
+    QFrame* strip_;
+    QLabel* selectionLabel_;
+    QWidget* examArea_;
     QListWidget* names_;
     QLineEdit* search_;
     QLabel* selectDate_;
