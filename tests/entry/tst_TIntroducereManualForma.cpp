@@ -124,6 +124,30 @@ private slots:
         QCOMPARE(done.asString(29), QString());
     }
 
+    // A number typed with the decimal comma shows and opens again for editing with it, not with a point.
+    void numbersEditAsTheyShow() {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+        writeManualNames(path(), {{0, "ATENTIE"}});
+        writeManualResults(path(), "ATENTIE.dbf");
+        showWindow();
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        typeRow({"12", "1234,5", "bine"});
+        auto* grid = find<QTableView>("GrilaDate");
+        const QModelIndex cell = grid->model()->index(0, 1);
+        const QString shown =
+            static_cast<QStyledItemDelegate*>(grid->itemDelegate())->displayText(cell.data(), QLocale());
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        QLocale::setDefault(previous);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("1234,5"));
+        QVERIFY2(shown.endsWith(QStringLiteral(",5")), qPrintable(shown));
+        QTest::keyClick(editor, Qt::Key_Return); // unchanged, it stores the same value
+        QCOMPARE(cell.data(Qt::EditRole).toDouble(), 1234.5);
+    }
+
     void failedResultsWriteSetsNoFlag() {
         writeManualNames(path(), {{0, "REACTII"}});
         writeManualResults(path(), "REACTII.dbf");
@@ -180,7 +204,7 @@ private slots:
         auto* editor = qobject_cast<QDateEdit*>(grid->indexWidget(dateCell));
         QVERIFY(editor);
         QCOMPARE(editor->accessibleName(), "DataControl");
-        QCOMPARE(editor->date(), QDate(2026, 3, 9)); // an empty cell opens on today
+        QCOMPARE(editor->date(), QDate(2026, 3, 9));            // an empty cell opens on today
         QVERIFY(editor->width() >= editor->sizeHint().width()); // the whole date shows, however narrow the column
 
         // Left with Escape, the cell stays empty and the row is not complete.

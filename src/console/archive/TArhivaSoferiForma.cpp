@@ -673,6 +673,9 @@ void TArhivaSoferiForma::showPerson() {
                       labelDomiciliu_, labelFunctie_, labelNivel_})
         l->clear();
     applyStage(Stage::Person);
+    // The next step is a date: the keyboard goes there, on the first.
+    examinari_->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    examinari_->setFocus(Qt::OtherFocusReason);
 }
 
 void TArhivaSoferiForma::chooseExamination(int row) {
@@ -687,6 +690,7 @@ void TArhivaSoferiForma::chooseExamination(int row) {
     saveList_->hide();
     panelAlteDate_->hide();
     hideControls({QStringLiteral("PanelVizualizare")});
+    examinari_->selectRow(row); // chosen by Enter as by a click
     const ExaminationRow& r = sel_.Examinari[row];
     labelNrRegistru_->setText(QString::number(r.nrRegistru));
     labelBeneficiar_->setText(r.beneficiar);

@@ -49,7 +49,18 @@ void EntryGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         date->setDate(d.isValid() ? d : currentClock().today());
         return;
     }
-    static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+    const QVariant value = index.data(Qt::EditRole);
+    const bool number = index.column() >= 0 && index.column() < int(fields_.size()) &&
+                        fields_[size_t(index.column())].type == FieldType::Float && !value.isNull();
+    if (number) {
+        // Edited as the cell shows it: the programs' decimal comma, no thousands' points the box would refuse.
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        static_cast<QLineEdit*>(editor)->setText(
+            locale.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+        return;
+    }
+    static_cast<QLineEdit*>(editor)->setText(value.toString());
 }
 
 void EntryGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {

@@ -299,12 +299,16 @@ private slots:
         QTest::keyClick(names, Qt::Key_Return);
         QVERIFY(dates->isVisible());
         QCOMPARE(f_->form.selection().CNPCurent, Cnp);
-        QTest::keyClick(names, Qt::Key_Tab); // leaving the list keeps the person chosen
+        QCOMPARE(focus(), dates); // the next step is a date
+        QCOMPARE(dates->currentIndex(), dates->model()->index(0, 0));
+        QTest::keyClick(dates, Qt::Key_Backtab);
         QCOMPARE(focus(), search);
-        QVERIFY(dates->isVisible());
+        QTest::keyClick(search, Qt::Key_Backtab);
+        QCOMPARE(focus(), names);
+        QTest::keyClick(names, Qt::Key_Tab); // walking through the list keeps the person chosen
         QTest::keyClick(search, Qt::Key_Tab);
         QCOMPARE(focus(), dates);
-        QCOMPARE(dates->currentIndex().column(), 0);
+        QVERIFY(dates->isVisible());
         QTest::keyClick(dates, Qt::Key_Down);
         QTest::keyClick(dates, Qt::Key_Right); // the data behind the dates are no stops
         QCOMPARE(dates->currentIndex().column(), 0);
