@@ -2,19 +2,14 @@
 #include "layouts/Layouts.h"
 #include "tables/TableSession.h"
 #include "ui/FullScreen.h"
-#include "ui/RomanianLocale.h"
-#include "ui/TerminationHandler.h"
+#include "ui/ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Egret"));
-    RomanianLocale::install(app); // Romanian dates, numbers and Qt dialogs, whatever the machine speaks
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    TerminationHandler termination; // a logout ends it as TERMINARE does
+    const ProgramStart start(app, QStringLiteral("Egret"));
     TableSession::addPassword(Layouts::TablePassword);
     // The program works in the data directory it was started in.
     TEgretForma window(QDir::currentPath());

@@ -1,17 +1,12 @@
 #include "panel/PanelPorts.h"
-#include "ui/RomanianLocale.h"
-#include "ui/TerminationHandler.h"
+#include "ui/ProgramStart.h"
 #include "window/OspreyWindow.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Osprey"));
-    RomanianLocale::install(app); // Romanian dates, numbers and Qt dialogs, whatever the machine speaks
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    TerminationHandler termination; // a logout ends it as TERMINARE does
+    const ProgramStart start(app, QStringLiteral("Osprey"));
     OspreyWindow window(PanelPorts::fromEnvironment());
     QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     if (!window.startUp())

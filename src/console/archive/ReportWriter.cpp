@@ -116,7 +116,7 @@ ReportWriter::Result ReportWriter::write(const QString& dir, const QString& labo
         // Day values: an examination on the last day counts whatever time of day it carries.
         Query q(dir, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM PilotSoferi p, TestEfSoferi t "
                                     "WHERE p.CNP = t.CNP AND p.Data_examinarii = t.Data_examinarii "
-                                    "AND p.Data_examinarii >= :start AND p.Data_examinarii < :after")
+                                    "AND p.Data_examinarii >= :start AND p.Data_examinarii < :after ORDER BY p.rowid")
                          .arg(reportTable, columnList(report), sourceColumns(report)));
         q.setParam(0, DateValue::fromDate(from));
         q.setParam(1, DateValue::fromDate(to) + 1);

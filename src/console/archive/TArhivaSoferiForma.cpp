@@ -567,7 +567,9 @@ void TArhivaSoferiForma::chooseName(QListWidgetItem* item) {
     sel_.ListaCNP.clear();
     try {
         // One pass over the archive gives the codes and, for a name with one code, its examinations.
-        Query q(dir(), QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE NumePrenume LIKE:s ORDER BY rowid"));
+        // The name whatever its letter case, as a pattern without wildcards finds it, through the name's index.
+        Query q(dir(),
+                QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE NumePrenume =:s COLLATE NOCASE ORDER BY rowid"));
         q.setParam(0, sel_.NumeCurent);
         q.open();
         if (q.isEmpty()) {

@@ -247,7 +247,9 @@ void PanelCNP::fillKnownSubject() {
     examDates_.clear();
     examinations_->clearContents();
     try {
-        Query q(dir, QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE CNP LIKE:CNP "));
+        // The code's examinations in the archive's order, found through its index (a code is digits: equality
+        // finds what a pattern without wildcards finds).
+        Query q(dir, QStringLiteral("SELECT * FROM  PILOTSOFERI WHERE CNP =:CNP ORDER BY rowid"));
         q.setParam(0, code);
         q.open();
         for (q.first(); !q.eof(); q.next())

@@ -16,6 +16,7 @@
 #include "domain/PasswordHash.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
+#include "layouts/DataDirSchema.h"
 #include "layouts/Layouts.h"
 #include "rtf/CodePage1250.h"
 #include "tables/DataFileMode.h"
@@ -529,6 +530,9 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
     }
+    // Born at the current schema: the archive's indexes and the version that says so.
+    if (const DataDirSchema::Outcome up = DataDirSchema::upgrade(work); !up.ok)
+        return fail(QStringLiteral("Cannot bring the tables up to date (%1: %2).").arg(up.failedFile, up.reason));
     if (!writeDocuments(work))
         return fail(QStringLiteral("Cannot write the documentation pages."));
     if (!DefaultPictures::writeTitlePicture(QDir(work).filePath(QStringLiteral("PrimaForma.png"))))

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tables/FieldDef.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a data directory holds beyond its tables' fields, by version: version 2 adds the indexes the archive's
+// look-ups use (a person's code with the examination date in every table that has both, the name and the
+// examination date in the archive). The version is the file VersionFile of the directory; a directory without it
+// is of version 1, as every directory made before versions were kept.
+//
+// Every program and the initializer bring an older directory up to Current at start (upgrade): idempotently,
+// one table file at a time, each in its own transaction, under a lock so that two programs starting together do it
+// once; the version is written last, so an upgrade cut short is simply done again. Indexes change no row and no
+// row's place: every read that needs the tables' physical order asks for it (ORDER BY rowid).
+namespace DataDirSchema {
+
+inline constexpr int Current = 2;
+inline const QString VersionFile = QStringLiteral("schema-version");
+
+// The directory's version: 1 when the file is missing, 0 when it cannot be read or holds no version.
+int version(const QString& dir);
+
+struct Outcome {
+    bool ok = false;
+    bool upgraded = false; // something was done (false when the directory was current already)
+    int from = 0;
+    QString failedFile; // the table file (or the version file) that could not be brought up to date
+    QString reason;
+};
+// `progress` hears of each table file done out of all (done, total) while the upgrade runs.
+Outcome upgrade(const QString& dir, const std::function<void(int, int)>& progress = {});
+// What a program tells the psychologist when the upgrade failed; it goes on working, only slower.
+QString failureText(const Outcome& outcome);
+
+// The statements creating the indexes a table with these fields gets, for the table `tableName` in `schema`.
+QStringList indexStatements(const QString& schema, const QString& tableName, const FieldList& fields);
+
+} // namespace DataDirSchema

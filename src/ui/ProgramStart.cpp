@@ -1,0 +1,38 @@
+#include "ProgramStart.h"
+
+#include "Messages.h"
+#include "RomanianLocale.h"
+#include "layouts/DataDirSchema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProgressDialog>
+#include <QStyleFactory>
+
+#include <memory>
+
+ProgramStart::ProgramStart(QApplication& app, const QString& name) {
+    QApplication::setApplicationName(name);
+    RomanianLocale::install(app);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    upgradeDataDir(QDir::currentPath());
+}
+
+void ProgramStart::upgradeDataDir(const QString& dir) {
+    // Large tables take seconds to index: past half a second the psychologist sees how far it is.
+    std::unique_ptr<QProgressDialog> progress;
+    const auto report = [&progress](int done, int total) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(
+                QStringLiteral("Tabelele din directorul de date se aduc la zi..."), QString(), 0, total);
+            progress->setWindowTitle(QApplication::applicationName());
+            progress->setMinimumDuration(500);
+            progress->setAutoClose(false);
+        }
+        progress->setValue(done);
+    };
+    const DataDirSchema::Outcome outcome = DataDirSchema::upgrade(dir, report);
+    progress.reset();
+    if (!outcome.ok)
+        messages().warning(DataDirSchema::failureText(outcome));
+}

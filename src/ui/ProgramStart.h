@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TerminationHandler.h"
+
+#include <QString>
+
+class QApplication;
+
+// What every program does first, made in main() before its windows and kept for the whole run: its name, Romanian
+// for dates, numbers and Qt's dialogs, the Fusion style, ending on a logout as its TERMINARE does, and the data
+// directory it works in (the working directory) brought up to the current schema, with a progress window while
+// that takes time and a message when it cannot be done (the program goes on: an older directory only reads slower).
+class ProgramStart {
+public:
+    ProgramStart(QApplication& app, const QString& name);
+
+    // Brings `dir` up to the current schema as a program does at start.
+    static void upgradeDataDir(const QString& dir);
+
+private:
+    TerminationHandler termination_;
+};
