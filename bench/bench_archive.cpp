@@ -280,7 +280,10 @@ int main(int argc, char* argv[]) {
         child<QLineEdit>(&form2, QStringLiteral("EditCNP"))->setText(ArchiveFixture::subjectCnp(s));
         auto* confirm = child<QPushButton>(&form2, QStringLiteral("ButonConfirma"));
         timed(deletion, [&] { confirm->click(); });
-        requireQuiet(deletion.name);
+        // The one message a deletion gives: it tells the psychologist the person is gone.
+        if (messages.count() != 1 || messages.last().text != Form2::DeletedText)
+            fail(QStringLiteral("deleting %1 said \"%2\"").arg(who, messages.texts().join(QLatin1Char('\n'))));
+        messages.clear();
         form2.hide();
         if (!names->findItems(who, Qt::MatchExactly).isEmpty() || names->count() != nameCount - 1 - r)
             fail(QStringLiteral("%1 is still listed").arg(who));

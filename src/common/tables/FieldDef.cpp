@@ -27,5 +27,10 @@ FieldDef FieldDef::fromSqlType(const QString& name, const QString& declared) {
         return dateField(name);
     static const QRegularExpression width(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
     const auto m = width.match(t);
-    return textField(name, m.hasMatch() ? m.captured(1).toInt() : 0);
+    FieldDef f = textField(name, m.hasMatch() ? m.captured(1).toInt() : 0);
+    // SQLite's rule: a declared type naming CHAR, CLOB or TEXT gives text affinity; any other (none, BLOB, ...)
+    // keeps values as they were given.
+    f.textAffinity = t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+                     t.contains(QLatin1String("TEXT"));
+    return f;
 }

@@ -377,8 +377,9 @@ bool Table::locate(const QString& keyFields, const QVariantList& values) {
         if (v.isNull() || (f.type == FieldType::Text && v.toString().isEmpty())) {
             where += QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
         } else if (f.type == FieldType::Text) {
-            // Compared as text whatever the stored type, byte for byte (case-sensitive).
-            where += QStringLiteral("CAST(%1 AS TEXT) = ?").arg(col);
+            // Compared as text whatever the stored type, byte for byte (case-sensitive); a column of text affinity
+            // holds only text, and compared as it stands its index finds the row.
+            where += (f.textAffinity ? QStringLiteral("%1 = ?") : QStringLiteral("CAST(%1 AS TEXT) = ?")).arg(col);
             binds.push_back(v.toString());
         } else {
             where += QStringLiteral("%1 = ?").arg(col);

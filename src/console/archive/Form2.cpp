@@ -157,7 +157,7 @@ void Form2::confirm() {
         close();
         // The person merely drops out of the name list; a deletion cannot be undone, so it is said plainly.
         if (deleted)
-            messages().information(QStringLiteral("Persoana a fost stearsa din arhiva"));
+            messages().information(DeletedText);
     }
 }
 

@@ -21,6 +21,8 @@ public:
                const QStringList& manualTests);
     bool timerActive() const;
 
+    static inline const QString DeletedText = QStringLiteral("Persoana a fost stearsa din arhiva");
+
 signals:
     // The person's rows are gone: the archive screen refreshes its names.
     void deleted();

@@ -95,14 +95,24 @@ private slots:
         QCOMPARE(indexes(dir.path(), "TestEfSoferi.db"), QStringList{"TestEfSoferi_cnp"});
         QCOMPARE(indexes(dir.path(), "A1.db"), QStringList{"A1_cnp"});
         QCOMPARE(indexes(dir.path(), "Aviz.db"), QStringList{}); // a dictionary has no person in it
-        // The look-ups use them.
-        Connection db(dir.filePath("PilotSoferi.db"), Connection::Mode::OpenExisting);
-        Statement plan(db.handle(),
-                       "EXPLAIN QUERY PLAN SELECT * FROM PilotSoferi WHERE NumePrenume = ?1 COLLATE NOCASE "
-                       "ORDER BY rowid",
-                       "PilotSoferi.db");
-        QVERIFY(plan.step());
-        QVERIFY2(plan.column(3).toString().contains("PilotSoferi_nume"), qPrintable(plan.column(3).toString()));
+        // The look-ups use them: the archive screen's name and a row located by its key, as the engine asks.
+        const auto plan = [&](const QString& file, const QString& sql) {
+            Connection db(dir.filePath(file), Connection::Mode::OpenExisting);
+            Statement s(db.handle(), "EXPLAIN QUERY PLAN " + sql, file);
+            QStringList steps;
+            while (s.step())
+                steps << s.column(3).toString();
+            return steps.join("; ");
+        };
+        const QString byName = plan("PilotSoferi.db", "SELECT * FROM PilotSoferi WHERE NumePrenume = ?1 COLLATE NOCASE "
+                                                      "ORDER BY rowid");
+        QVERIFY2(byName.contains("PilotSoferi_nume"), qPrintable(byName));
+        const QString byKey =
+            plan("A1.db", "SELECT rowid FROM A1 WHERE \"CNP\" = ? AND \"Data_ex\" = ? ORDER BY rowid LIMIT 1");
+        QVERIFY2(byKey.contains("A1_cnp") && !byKey.contains("TEMP B-TREE"), qPrintable(byKey));
+        Table a1(dir.path(), "A1.db");
+        a1.open();
+        QVERIFY(a1.field(a1.fieldIndex("CNP")).textAffinity);
     }
 
     void anOlderDirectoryIsBroughtUpToDate() {
