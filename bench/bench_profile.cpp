@@ -12,6 +12,16 @@
 // time 87 ms; peak memory 23 MB. The rest of the wall time is waiting on the disk: each of the 21 category writes
 // is its own transaction, about 90 fdatasync calls a build (strace -c). At a load of 6.5 the median was 492 ms
 // (cpu 95), at a quieter moment 244 (cpu 82).
+//
+// Since the 21 writes are stored together (two table groups, 11 and 10 files, each one commit, the second group's
+// transaction around the first's), eight runs of 15 or 21 builds taken turn about with the former build, at loads of
+// 2.4 to 3.6: the build's median 84 to 282 ms (median of the eight 114), the former build's 95 to 392 (187) in the
+// same minutes; its own processor time 68 to 97 ms either way. Grouping does not save syncs: SQLite still syncs each
+// file's journal (twice, synchronous=FULL) and the file itself, and adds the super-journal's, about 96 fdatasync
+// calls a build against 92 (strace -c), and a journal is still deleted for each file. The time saved is in the 21
+// connections opened and closed and the 21 commit rounds become two, not in syncs; the rest of the wall time is
+// those syncs, which the other programs' writes on the shared disk make slow, and the processor time is the 21
+// locates, each a scan of 100,000 rows. Peak memory 66 MB: the 21 tables are open at once, each with its page cache.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"

@@ -11,7 +11,7 @@ class Table;
 
 // Builds the profile of the examination handed over in TemporarSoferi.db: reads which tests were taken and the
 // personality scores, computes the 21 category values from the stored classes and writes each into the
-// examination's row of its category table (value and weight sum).
+// examination's row of its category table (value and weight sum). The 21 writes are stored together or not at all.
 class ProfileBuilder {
 public:
     // Receives each message to show, in order.
@@ -42,7 +42,7 @@ private:
     bool readSubject(Profile& p);
     bool readTakenTests(Profile& p);
     void readScores(Profile& p, const QString& fileName, const QString& failedText);
-    bool buildCategory(Profile& p, const ProfileCategories::Category& c);
+    bool writeCategories(Profile& p);
 
     QString dataDir_;
     Report report_;

@@ -2,7 +2,10 @@
 #include "core/ProfileBuilder.h"
 #include "core/ProfileDetails.h"
 #include "domain/DateValue.h"
+#include "support/SpoiledTable.h"
 #include "support/TestDataDir.h"
+#include "tables/Connection.h"
+#include "tables/TableSession.h"
 
 #include <QtTest>
 
@@ -299,6 +302,90 @@ private slots:
             QCOMPARE(stored(d, c.tableName(), Layouts::ClassKey, exam(), Layouts::ClassProfileValueField)->toDouble(),
                      rne ? 2.0 : 0.0);
         }
+    }
+
+    // Every category row of the examination with classes of RNE and a value and weight sum from an earlier build.
+    static void earlierBuild(const QString& d) {
+        handOver(d);
+        setFlags(d, exam(), {{9, "D"}});
+        for (const auto& c : ProfileCategories::all())
+            setClasses(d, c.code, exam(), {{7, 3}, {Layouts::ClassProfileValueField - 1, 1.5}});
+    }
+
+    // Positions 33 and 34 of every category row but `except`'s still hold the earlier build's values.
+    static void earlierBuildKept(const QString& d, const QString& except) {
+        for (const auto& c : ProfileCategories::all()) {
+            if (c.tableName() == except)
+                continue;
+            const auto value = stored(d, c.tableName(), Layouts::ClassKey, exam(), Layouts::ClassProfileValueField);
+            const auto weight = stored(d, c.tableName(), Layouts::ClassKey, exam(), Layouts::ClassProfileWeightField);
+            QVERIFY2(value && weight, qPrintable(c.code));
+            QVERIFY2(value->toDouble() == 1.5 && weight->isNull(), qPrintable(c.code + " " + value->toString()));
+        }
+    }
+
+    // The 21 tables are written together: a table that fails, in either half of the categories, leaves every row
+    // as the earlier build left it, and the build ends naming that table.
+    void aFailingCategoryTableStoresNothing_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("missing, first half") << "A3.db"
+                                             << "missing";
+        QTest::newRow("no table, second half") << "C3.db"
+                                               << "spoiled";
+        QTest::newRow("rows unreadable, first half") << "B4.db"
+                                                     << "damaged";
+        // Opened with the others, it fails only when its row is read: 19 categories are written by then.
+        QTest::newRow("rows unreadable, next to last") << "D2.db"
+                                                       << "damaged";
+    }
+
+    void aFailingCategoryTableStoresNothing() {
+        QFETCH(QString, table);
+        QFETCH(QString, how);
+        TestDataDir dir;
+        const QString d = dir.path();
+        earlierBuild(d);
+        if (how == "missing")
+            QVERIFY(QFile::remove(TableFiles::resolve(d, table)));
+        else if (how == "spoiled")
+            spoil(d, table);
+        else
+            QVERIFY(damageTableTree(d, table));
+        QStringList said;
+        QVERIFY(!build(d, &said));
+        QCOMPARE(said, QStringList{ProfileBuilder::categoryFailedText(table)});
+        earlierBuildKept(d, table);
+    }
+
+    // The categories are stored in two commits; when the second cannot be made (another program reads D3.db past
+    // the wait) the first is undone.
+    void aFailedSecondCommitUndoesTheFirst() {
+        TestDataDir dir;
+        const QString d = dir.path();
+        earlierBuild(d);
+        QStringList said;
+        {
+            Connection reader(TableFiles::resolve(d, "D3.db"), Connection::Mode::OpenExisting);
+            reader.exec("BEGIN");
+            reader.exec("SELECT count(*) FROM sqlite_master");
+            const int wait = TableSession::busyTimeoutMs();
+            TableSession::setBusyTimeoutMs(100);
+            const auto p = build(d, &said);
+            TableSession::setBusyTimeoutMs(wait);
+            QVERIFY(!p);
+        }
+        // The commit names no file: the message names the first table of the half that failed.
+        QCOMPARE(said, QStringList{ProfileBuilder::categoryFailedText("B7.db")});
+        earlierBuildKept(d, QString());
+        // Nothing is left half done: the next build stores every category.
+        said.clear();
+        const auto p = build(d, &said);
+        QVERIFY(p);
+        QCOMPARE(said, QStringList{});
+        for (const auto& c : ProfileCategories::all())
+            QCOMPARE(stored(d, c.tableName(), Layouts::ClassKey, exam(), Layouts::ClassProfileValueField)->toDouble(),
+                     c.weight(7) > 0 ? 3.0 : 0.0);
     }
 
     // A hand-off without a subject must not lead the build to rows with an empty code.
