@@ -1,7 +1,8 @@
 #pragma once
 
-// A large archive for the benchmarks: 100,000 examinations of 30,000 subjects in an installation's data directory,
-// written through the table engine. It is made once, outside the source tree, and reused while its version file
+// A large archive for the benchmarks: 100,000 examinations of 30,000 subjects in an installation's data directory
+// (or any other size: $VARDEN_BENCH_EXAMINATIONS, with three subjects to ten examinations), written through the
+// table engine. It is made once, outside the source tree, and reused while its version file
 // matches; one call gives the ready directory:
 //
 //     const ArchiveFixture::Archive a = ArchiveFixture::ready(); // a.dir, and the subjects worth timing
@@ -14,13 +15,16 @@
 // belong to two or three codes; one subject has 60 examinations, each of which also has Kestrel's and Merlin's tests
 // (their flags and detail rows) so that its listing holds several sections.
 //
-// The directory is $VARDEN_BENCH_ARCHIVE, else /tmp/varden-bench-archive. Delete it (or bump Version) to remake it.
+// The directory is $VARDEN_BENCH_ARCHIVE, else /tmp/varden-bench-archive (with the size appended when it is not
+// 100,000). Delete it (or bump Version) to remake it. Like every program at start, ready() brings it up to the data
+// directory's current schema, saying how long that took.
 
 #include "domain/Categories.h"
 #include "domain/Cnp.h"
 #include "domain/TestColumns.h"
 #include "domain/TestSlots.h"
 #include "init/DataDirInitializer.h"
+#include "layouts/DataDirSchema.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
@@ -49,11 +53,16 @@ namespace ArchiveFixture {
 
 // Bump when what is generated changes: an older directory is then made anew.
 inline constexpr int Version = 3;
-inline constexpr int Examinations = 100000;
-inline constexpr int Subjects = 30000;
+inline const int Examinations = [] {
+    const int n = qEnvironmentVariableIntValue("VARDEN_BENCH_EXAMINATIONS");
+    return n >= 10000 ? n : 100000;
+}();
+inline const int Subjects = Examinations * 3 / 10;
 inline constexpr int BusySubject = 12345; // the subject with 60 examinations
 inline constexpr int BusyExaminations = 60;
-inline constexpr int PerDay = 16; // examinations a day, in the order examinationOrder gives
+// Examinations a day, in the order examinationOrder gives: 16 up to 100,000 (about 17 years), a busier laboratory's
+// fifteen years above.
+inline const int PerDay = Examinations <= 100000 ? 16 : Examinations / 5500;
 inline const QStringList ManualTests{QStringLiteral("COORDONARE"), QStringLiteral("TREMOMETRU")};
 
 struct Archive {
@@ -349,11 +358,27 @@ inline void generate(const QString& dir) {
 // The ready directory: made on the first call (a few minutes), reused while its version file matches.
 inline Archive ready() {
     const char* env = std::getenv("VARDEN_BENCH_ARCHIVE");
-    const QString dir = env && *env ? QString::fromLocal8Bit(env) : QStringLiteral("/tmp/varden-bench-archive");
+    const QString dir = env && *env              ? QString::fromLocal8Bit(env)
+                        : Examinations == 100000 ? QStringLiteral("/tmp/varden-bench-archive")
+                                                 : QStringLiteral("/tmp/varden-bench-archive-%1").arg(Examinations);
     const Archive a = describe(dir);
+    const auto upgraded = [&a] {
+        const auto t0 = std::chrono::steady_clock::now();
+        const DataDirSchema::Outcome up = DataDirSchema::upgrade(a.dir);
+        if (!up.ok) {
+            std::fprintf(stderr, "Cannot bring %s up to date: %s: %s\n", qPrintable(a.dir), qPrintable(up.failedFile),
+                         qPrintable(up.reason));
+            std::exit(1);
+        }
+        if (up.upgraded)
+            std::fprintf(stderr, "Brought %s from schema %d to %d in %.1f s\n", qPrintable(a.dir), up.from,
+                         DataDirSchema::Current,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return a;
+    };
     QFile version(versionFile(dir));
     if (version.open(QIODevice::ReadOnly) && version.readAll().trimmed() == QByteArray::number(Version))
-        return a;
+        return upgraded();
     version.close();
     std::fprintf(stderr, "Making the benchmark archive in %s\n", qPrintable(dir));
     const auto t0 = std::chrono::steady_clock::now();
@@ -378,7 +403,7 @@ inline Archive ready() {
     }
     std::fprintf(stderr, "  made in %.0f s\n",
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    return a;
+    return upgraded();
 }
 
 // A copy of the ready archive in a temporary directory, made the current directory, for runs that change the files;

@@ -46,7 +46,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <sys/resource.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -103,6 +106,78 @@ int singleCode(int s) {
         ++s;
     return s;
 }
+
+// The same work done by SQLite alone on the same files, the yardstick of each step: no table engine, no screen.
+namespace Bare {
+
+struct Db {
+    sqlite3* db = nullptr;
+    explicit Db(const QString& path) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("bare engine: cannot open %1").arg(path));
+    }
+    ~Db() { sqlite3_close_v2(db); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    void exec(const char* sql) const {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("bare engine: %1: %2").arg(QLatin1String(sql), QLatin1String(sqlite3_errmsg(db))));
+    }
+};
+
+// Runs sql with text parameters and reads every column of every row as text; returns the rows read.
+int rows(const Db& d, const char* sql, const std::vector<std::string>& params = {}) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(d.db, sql, -1, &st, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("bare engine: %1: %2").arg(QLatin1String(sql), QLatin1String(sqlite3_errmsg(d.db))));
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, int(i) + 1, params[i].c_str(), int(params[i].size()), SQLITE_TRANSIENT);
+    int n = 0;
+    std::string keep;
+    for (int rc = sqlite3_step(st); rc == SQLITE_ROW; rc = sqlite3_step(st), ++n)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (const unsigned char* t = sqlite3_column_text(st, c))
+                keep.assign(reinterpret_cast<const char*>(t));
+    sqlite3_finalize(st);
+    return n;
+}
+
+// The sorted distinct names, as the screen lists them.
+int names(const QString& dir) {
+    const Db d(QDir(dir).filePath(QStringLiteral("PilotSoferi.db")));
+    return rows(d, "SELECT DISTINCT NumePrenume FROM PilotSoferi ORDER BY NumePrenume");
+}
+
+int examinations(const QString& dir, const QString& name, const QString& cnp = {}) {
+    const Db d(QDir(dir).filePath(QStringLiteral("PilotSoferi.db")));
+    if (cnp.isEmpty())
+        return rows(d, "SELECT * FROM PilotSoferi WHERE NumePrenume = ?1", {name.toStdString()});
+    return rows(d, "SELECT * FROM PilotSoferi WHERE NumePrenume = ?1 AND CNP = ?2",
+                {name.toStdString(), cnp.toStdString()});
+}
+
+// Every row of the code out of every table that has one, a transaction per file, deleted pages overwritten.
+void deletePerson(const QString& dir, const QString& cnp) {
+    QDirIterator it(dir, {QStringLiteral("*.db"), QStringLiteral("*.dbf")}, QDir::Files);
+    while (it.hasNext()) {
+        const Db d(it.next());
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d.db, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql LIKE '%\"CNP\"%'", -1,
+                           &st, nullptr);
+        std::string table;
+        if (st && sqlite3_step(st) == SQLITE_ROW)
+            table = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        if (table.empty())
+            continue;
+        d.exec("PRAGMA secure_delete=ON");
+        d.exec("BEGIN IMMEDIATE");
+        rows(d, ("DELETE FROM \"" + table + "\" WHERE CNP = ?1").c_str(), {cnp.toStdString()});
+        d.exec("COMMIT");
+    }
+}
+
+} // namespace Bare
 
 } // namespace
 
@@ -289,12 +364,54 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("%1 is still listed").arg(who));
     }
 
+    // The yardstick, in the same run on the same files: SQLite alone doing each step's work.
+    Step bareShow{"names: distinct, sorted", {}};
+    Step bareName{"a name's examinations", {}};
+    Step bareBusy{"the busy name's examinations", {}};
+    Step bareCnp{"a name and code's examinations", {}};
+    Step bareDeletion{"deleting a person, then the names", {}};
+    const QString here = QDir::currentPath();
+    for (int r = 0; r < runs; ++r) {
+        timed(bareShow, [&] {
+            if (Bare::names(here) < nameCount / 2)
+                fail(QStringLiteral("bare engine: names missing"));
+        });
+        timed(bareName, [&] {
+            if (Bare::examinations(here, ArchiveFixture::subjectName(singleCode(1000 + 211 * r))) < 3)
+                fail(QStringLiteral("bare engine: examinations missing"));
+        });
+        timed(bareBusy, [&] {
+            if (Bare::examinations(here, archive.busyName) != ArchiveFixture::BusyExaminations)
+                fail(QStringLiteral("bare engine: the busy subject's examinations missing"));
+        });
+        const int owner = 300 + 150 * r;
+        timed(bareCnp, [&] {
+            if (Bare::examinations(here, ArchiveFixture::subjectName(owner),
+                                   ArchiveFixture::subjectCnp(owner + r % 3)) < 1)
+                fail(QStringLiteral("bare engine: a code's examinations missing"));
+        });
+        const int s = singleCode(9000 + 173 * r);
+        timed(bareDeletion, [&] {
+            Bare::deletePerson(here, ArchiveFixture::subjectCnp(s));
+            Bare::names(here);
+        });
+        if (Bare::examinations(here, ArchiveFixture::subjectName(s)) != 0)
+            fail(QStringLiteral("bare engine: subject %1 not deleted").arg(s));
+    }
+
     std::printf("Archive screen on %d examinations of %d subjects (%d names), %d runs per step, times in ms\n",
                 ArchiveFixture::Examinations, ArchiveFixture::Subjects, nameCount, runs);
     std::printf("%-44s %9s %9s %9s\n", "step", "median", "slowest", "cpu med.");
     for (const Step* s : {&show, &quick, &name, &busy, &cnp, &exam, &showCard, &listing, &deletion})
         std::printf("%-44s %9.1f %9.1f %9.1f\n", s->name, BenchSupport::percentile(s->ms, 50),
                     *std::max_element(s->ms.begin(), s->ms.end()), BenchSupport::percentile(s->cpuMs, 50));
+    std::printf("\n%-44s %9s %9s %7s\n", "against SQLite alone (same files, same run)", "console", "bare", "ratio");
+    for (const auto& [console, bare] :
+         {std::pair{&show, &bareShow}, std::pair{&name, &bareName}, std::pair{&busy, &bareBusy},
+          std::pair{&cnp, &bareCnp}, std::pair{&deletion, &bareDeletion}}) {
+        const double c = BenchSupport::percentile(console->ms, 50), b = BenchSupport::percentile(bare->ms, 50);
+        std::printf("%-44s %9.1f %9.1f %7.2f   (bare: %s)\n", console->name, c, b, c / b, bare->name);
+    }
     std::printf("peak memory: %.1f MB (%.1f MB before the screen was made)\n", double(peakKb()) / 1024.0,
                 double(peakBefore) / 1024.0);
     return 0;

@@ -30,7 +30,7 @@ FieldDef FieldDef::fromSqlType(const QString& name, const QString& declared) {
     FieldDef f = textField(name, m.hasMatch() ? m.captured(1).toInt() : 0);
     // SQLite's rule: a declared type naming CHAR, CLOB or TEXT gives text affinity; any other (none, BLOB, ...)
     // keeps values as they were given.
-    f.textAffinity = t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
-                     t.contains(QLatin1String("TEXT"));
+    f.textAffinity =
+        t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"));
     return f;
 }

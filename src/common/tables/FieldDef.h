@@ -22,7 +22,15 @@ struct FieldDef {
 
 using FieldList = std::vector<FieldDef>;
 
-inline FieldDef textField(const QString& name, int width) { return {name, FieldType::Text, width, true}; }
-inline FieldDef intField(const QString& name) { return {name, FieldType::Integer, 0, false}; }
-inline FieldDef floatField(const QString& name) { return {name, FieldType::Float, 0, false}; }
-inline FieldDef dateField(const QString& name) { return {name, FieldType::Date, 0, false}; }
+inline FieldDef textField(const QString& name, int width) {
+    return {name, FieldType::Text, width, true};
+}
+inline FieldDef intField(const QString& name) {
+    return {name, FieldType::Integer, 0, false};
+}
+inline FieldDef floatField(const QString& name) {
+    return {name, FieldType::Float, 0, false};
+}
+inline FieldDef dateField(const QString& name) {
+    return {name, FieldType::Date, 0, false};
+}

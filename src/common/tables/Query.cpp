@@ -50,8 +50,8 @@ void Query::parse() {
         }
         if (c == QLatin1Char(':') && i + 1 < s.size() && (s[i + 1].isLetter() || s[i + 1] == QLatin1Char('_'))) {
             int j = i + 1;
-            while (j < s.size() && (isNameChar(s[j]) || (s[j] == QLatin1Char('.') && j + 1 < s.size() &&
-                                                         isNameChar(s[j + 1]))))
+            while (j < s.size() &&
+                   (isNameChar(s[j]) || (s[j] == QLatin1Char('.') && j + 1 < s.size() && isNameChar(s[j + 1]))))
                 ++j;
             paramNames_.push_back(s.mid(i + 1, j - i - 1));
             prepared_ += QStringLiteral("?%1").arg(paramNames_.size());
@@ -156,6 +156,14 @@ void Query::open() {
     });
     open_ = true;
     resetPosition();
+}
+
+void Query::forEachRow(const std::function<void(const Statement&)>& row) {
+    close();
+    withStatement([&row](Statement& st) {
+        while (st.step())
+            row(st);
+    });
 }
 
 int Query::execute() {

@@ -2,10 +2,12 @@
 
 #include "DataSet.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class Connection;
+class Statement;
 
 // An SQL statement over the table files of one directory. Table names in the text resolve to the files of the
 // directory (regardless of letter case), so a query may join several files. Parameters are written ":name" and
@@ -23,8 +25,11 @@ public:
     void setParam(int pos, const QVariant& value);
     void setParam(const QString& name, const QVariant& value); // every place with that name
 
-    void open();     // runs a SELECT and keeps its rows
-    int execute();   // runs any other statement; returns the number of rows changed
+    void open(); // runs a SELECT and keeps its rows
+    // Runs a SELECT and hands each row to `row` as it is read, keeping none: a large result costs no more memory
+    // than its rows' own use of them. The query is left closed.
+    void forEachRow(const std::function<void(const Statement&)>& row);
+    int execute(); // runs any other statement; returns the number of rows changed
     void close();
     bool isOpen() const { return open_; }
 

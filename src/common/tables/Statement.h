@@ -21,6 +21,8 @@ public:
     void reset();
 
     int columnCount() const;
+    // A column's value as text (empty for NULL), without going through a QVariant: for reading many rows.
+    QString columnText(int column) const;
     QString columnName(int column) const;
     QString columnDeclaredType(int column) const;
     QVariant column(int column) const;

@@ -56,6 +56,9 @@ std::unique_ptr<OpenFile> lockFile(const QString& dir, const QString& fileName) 
     f->contents = TableFiles::inspect(*f->db, fileName);
     // Deleted results must not linger in free pages of the file.
     f->db->exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    // Every file stays open until all commit, and each is read through once: a small cache each keeps the
+    // deletion's memory from growing with the archive.
+    f->db->exec(QStringLiteral("PRAGMA cache_size=-256"));
     f->db->exec(QStringLiteral("BEGIN IMMEDIATE"));
     return f;
 }

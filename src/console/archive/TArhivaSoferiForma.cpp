@@ -10,6 +10,7 @@
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
 #include "tables/Query.h"
+#include "tables/Statement.h"
 #include "tables/Table.h"
 #include "tables/TableSession.h"
 #include "ui/ColorButton.h"
@@ -485,20 +486,11 @@ void TArhivaSoferiForma::loadTestNames(const QString& failure) {
 bool TArhivaSoferiForma::loadNames() {
     names_->clear();
     try {
-        // Repeated names are dropped here rather than by DISTINCT: hashing is several times faster than SQLite's
-        // temporary index on a large archive.
-        Query q(dir(), QStringLiteral("SELECT NumePrenume FROM PilotSoferi"));
-        q.open();
-        QSet<QString> seen;
-        seen.reserve(q.recordCount());
+        // Each name once, read from the name's index as the rows go by: nothing the size of the archive is held.
+        // SQLite's order is only a near one (letter case aside, byte order): the list takes the language's.
+        Query q(dir(), QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi ORDER BY NumePrenume COLLATE NOCASE"));
         QStringList list;
-        for (q.first(); !q.eof(); q.next()) {
-            const QString name = q.asString(0);
-            const qsizetype before = seen.size();
-            seen.insert(name); // one hashing: the set grows only for a new name
-            if (seen.size() != before)
-                list << name;
-        }
+        q.forEachRow([&list](const Statement& row) { list << row.columnText(0); });
         names_->addItems(NameList::sortedUnique(list));
     } catch (const DatabaseError&) {
         return false;
