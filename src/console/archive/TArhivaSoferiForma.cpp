@@ -488,7 +488,8 @@ bool TArhivaSoferiForma::loadNames() {
     try {
         // Each name once, read from the name's index as the rows go by: nothing the size of the archive is held.
         // SQLite's order is only a near one (letter case aside, byte order): the list takes the language's.
-        Query q(dir(), QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi ORDER BY NumePrenume COLLATE NOCASE"));
+        Query q(dir(),
+                QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi ORDER BY NumePrenume COLLATE NOCASE"));
         QStringList list;
         q.forEachRow([&list](const Statement& row) { list << row.columnText(0); });
         names_->addItems(NameList::sortedUnique(list));
