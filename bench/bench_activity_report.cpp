@@ -12,6 +12,10 @@
 // At busier moments (load 2 to 4) the medians reached 562, 646 and 478 ms. The report's join finds each
 // examination's tests row through an index SQLite builds for the statement (the archive's tables carry none), about
 // 100 ms of the first step.
+//
+// With the data directory's schema version 2 (the archive's examination-date index, the tests row found through its
+// own (CNP, Data_examinarii) index), 5 runs at a load of 3.3: report tables median 170 ms (cpu 142); printed list
+// 554 ms, lists 352 ms; peak memory 51 MB.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"

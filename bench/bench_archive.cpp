@@ -27,6 +27,27 @@
 //     LISTARE TESTE (a manual test's block and the sections of Plover, Kestrel and Merlin) 106 / 73, slowest 126;
 //     deleting a person 628 / 362: it deletes from 19 more full tables than before; peak memory 127 MB.
 
+// With the data directory's schema version 2 (its look-up indexes; bringing the 100,000-examination fixture up to it
+// took 1.6 s), names streamed from the name's index, keys located through their index, release build, 10 runs at a
+// load of 1 to 2.4, medians wall / cpu in ms, and beside them SQLite alone doing the same work on the same files in
+// the same run (its own plan, the indexes included):
+//
+//     step                                   before wall / cpu     after wall / cpu     SQLite alone   ratio
+//     showing the screen with its name list      109 / 109             47-59 / 47-59        26             1.8-2.3
+//     choosing a name (3-4 examinations)        14.5 / 14.4             5.3 / 5.2           8.2            0.64
+//     choosing a name (60 examinations)         14.2 / 14.2             4.4 / 4.3           7.7            0.57
+//     choosing a CNP in DuplicatCNP             14.7 / 14.5             5.4 / 5.2           0.3            (screen)
+//     choosing an examination                    5.3 / 5.3              1.5 / 1.4
+//     LISTARE TESTE                             74.2 / 74.0            14.9 / 14.7
+//     deleting a person                        522.6 / 505.6          254 / 234             65             3.9
+//     peak memory                              131 MB                 127 MB (175 before the deletion's files kept
+//                                                                              small caches)
+//
+// The name list's remaining cost over SQLite alone is the Romanian collation (sort keys of 29,200 names, about
+// 17 ms), which SQLite's byte order does not give; the code's step is the screen's own work (grid, labels, buttons)
+// around a 0.3 ms query; the deletion's is the re-reading of every table without its index after the delete, which
+// a damaged index cannot fool (a deletion is never reported while a row of the person is left), and the name list.
+
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
 #include "archive/Form2.h"

@@ -22,6 +22,9 @@
 // connections opened and closed and the 21 commit rounds become two, not in syncs; the rest of the wall time is
 // those syncs, which the other programs' writes on the shared disk make slow, and the processor time is the 21
 // locates, each a scan of 100,000 rows. Peak memory 66 MB: the 21 tables are open at once, each with its page cache.
+//
+// With the data directory's schema version 2 the 21 locates go through each table's (CNP, Data_ex) index: 10 builds at
+// a load of 3.7, the build's median 27.8 ms (slowest 37.4), its own processor time 10.2 ms; peak memory 25.5 MB.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
