@@ -60,7 +60,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -226,7 +226,13 @@ int main(int argc, char* argv[]) {
     form.setAction(QStringLiteral("ButonListareTeste"),
                    [&form] { TestResultsListing::show(form, QDir::currentPath()); });
 
-    auto* names = child<QListWidget>(&form, QStringLiteral("ListaNumePsiho"));
+    auto* names = child<QAbstractItemView>(&form, QStringLiteral("ListaNumePsiho"));
+    // The row of a name in the list's model (sorted by the language's collation, so searched through); -1 if absent.
+    const auto rowOf = [names](const QString& name) {
+        const QModelIndexList found =
+            names->model()->match(names->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        return found.isEmpty() ? -1 : found.front().row();
+    };
     auto* search = child<QLineEdit>(&form, QStringLiteral("EditCautare"));
     auto* examinari = child<QTableWidget>(&form, QStringLiteral("Examinari"));
     auto* duplicat = child<QTableWidget>(&form, QStringLiteral("DuplicatCNP"));
@@ -244,10 +250,10 @@ int main(int argc, char* argv[]) {
         step.cpuMs.push_back(cpuMs() - c0);
     };
     const auto chooseName = [&](const QString& name) {
-        const auto found = names->findItems(name, Qt::MatchExactly);
-        if (found.isEmpty())
+        const int row = rowOf(name);
+        if (row < 0)
             fail(QStringLiteral("no name %1 in the list").arg(name));
-        doubleClick(names, names->indexFromItem(found.front()));
+        doubleClick(names, names->model()->index(row, 0));
     };
 
     Step show{"showing the screen with its name list", {}};
@@ -266,7 +272,7 @@ int main(int argc, char* argv[]) {
         settle();
         timed(show, [&] { form.showScreen(); });
         requireQuiet(show.name);
-        nameCount = names->count();
+        nameCount = names->model()->rowCount();
         if (nameCount < ArchiveFixture::Subjects * 9 / 10)
             fail(QStringLiteral("only %1 names listed").arg(nameCount));
     }
@@ -275,7 +281,7 @@ int main(int argc, char* argv[]) {
         const QString prefix = ArchiveFixture::subjectName(20000 + 97 * r).left(4 + r % 3);
         search->setText(prefix);
         timed(quick, [&] { pressReturn(search); });
-        if (!names->currentItem() || !names->currentItem()->text().contains(prefix))
+        if (!names->currentIndex().data().toString().contains(prefix))
             fail(QStringLiteral("quick search for %1 found nothing").arg(prefix));
     }
 
@@ -381,7 +387,7 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("deleting %1 said \"%2\"").arg(who, messages.texts().join(QLatin1Char('\n'))));
         messages.clear();
         form2.hide();
-        if (!names->findItems(who, Qt::MatchExactly).isEmpty() || names->count() != nameCount - 1 - r)
+        if (rowOf(who) >= 0 || names->model()->rowCount() != nameCount - 1 - r)
             fail(QStringLiteral("%1 is still listed").arg(who));
     }
 

@@ -1,7 +1,8 @@
 #include "NameList.h"
 
 #include <QCollator>
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <algorithm>
 #include <vector>
 
@@ -33,17 +34,20 @@ QStringList sortedUnique(QStringList entries) {
     return sorted;
 }
 
-void quickSearch(QListWidget* list, const QString& wanted) {
-    int found = list->count() - 1;
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().contains(wanted)) {
+void quickSearch(QAbstractItemView* list, const QString& wanted) {
+    const QAbstractItemModel* model = list->model();
+    const int rows = model ? model->rowCount() : 0;
+    int found = rows - 1;
+    for (int row = 0; row < rows; ++row)
+        if (model->index(row, 0).data().toString().contains(wanted)) {
             found = row;
             break;
         }
-    if (found >= 0)
-        list->setCurrentRow(found, QItemSelectionModel::ClearAndSelect);
-    if (list->currentItem())
-        list->scrollToItem(list->currentItem());
+    if (found < 0)
+        return;
+    const QModelIndex at = model->index(found, 0);
+    list->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(at);
 }
 
 } // namespace NameList

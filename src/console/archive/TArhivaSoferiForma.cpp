@@ -33,7 +33,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStringListModel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSet>
@@ -162,9 +163,14 @@ void TArhivaSoferiForma::build() {
 
     // Names and quick search: the column takes what the buttons leave, so that a whole name shows.
     auto* left = new QVBoxLayout;
-    names_ = new QListWidget(this);
+    // The names as one list of strings behind a view, not an item object each: a large archive's tens of
+    // thousands of names cost their text and no more.
+    nameModel_ = new QStringListModel(this);
+    names_ = new QListView(this);
+    names_->setModel(nameModel_);
     names_->setObjectName(QStringLiteral("ListaNumePsiho"));
     names_->setAccessibleName(QStringLiteral("Nume"));
+    names_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     names_->setSelectionMode(QAbstractItemView::SingleSelection);
     // One line of text each: the list need not lay out tens of thousands of names to size them.
     names_->setUniformItemSizes(true);
@@ -347,11 +353,11 @@ void TArhivaSoferiForma::build() {
     connect(saveList_, &QPushButton::clicked, this, &TArhivaSoferiForma::saveCard);
     PanelCloser::escapeClosesFrontPanel(this);
 
-    connect(names_, &QListWidget::itemClicked, this, [this] { reset(true); });
+    connect(names_, &QListView::clicked, this, [this] { reset(true); });
     EventAction::onMovingKey(names_, [this] { reset(true); });
-    connect(names_, &QListWidget::itemDoubleClicked, this, &TArhivaSoferiForma::chooseName);
+    connect(names_, &QListView::doubleClicked, this, &TArhivaSoferiForma::chooseName);
     // Enter chooses what a double click chooses, so that the keyboard alone finds an examination.
-    EventAction::onEnter(names_, [this] { chooseName(names_->currentItem()); });
+    EventAction::onEnter(names_, [this] { chooseName(names_->currentIndex()); });
     EventAction::onEnter(duplicatCnp_, [this] { chooseCnp(duplicatCnp_->currentRow()); });
     EventAction::onEnter(examinari_, [this] { chooseExamination(examinari_->currentRow()); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { NameList::quickSearch(names_, search_->text()); });
@@ -484,7 +490,7 @@ void TArhivaSoferiForma::loadTestNames(const QString& failure) {
 }
 
 bool TArhivaSoferiForma::loadNames() {
-    names_->clear();
+    nameModel_->setStringList({});
     try {
         // Each name once, read from the name's index as the rows go by: nothing the size of the archive is held.
         // SQLite's order is only a near one (letter case aside, byte order): the list takes the language's.
@@ -492,12 +498,12 @@ bool TArhivaSoferiForma::loadNames() {
                 QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi ORDER BY NumePrenume COLLATE NOCASE"));
         QStringList list;
         q.forEachRow([&list](const Statement& row) { list << row.columnText(0); });
-        names_->addItems(NameList::sortedUnique(list));
+        nameModel_->setStringList(NameList::sortedUnique(list));
     } catch (const DatabaseError&) {
         return false;
     }
     names_->clearSelection();
-    names_->setCurrentRow(-1, QItemSelectionModel::Clear);
+    names_->setCurrentIndex(QModelIndex());
     return true;
 }
 
@@ -551,12 +557,12 @@ void TArhivaSoferiForma::refreshNames() {
         messages().warning(QStringLiteral("Arhiva nu poate fi deschisa"));
 }
 
-void TArhivaSoferiForma::chooseName(QListWidgetItem* item) {
+void TArhivaSoferiForma::chooseName(const QModelIndex& index) {
     reset(true);
-    if (!item)
+    if (!index.isValid())
         return;
-    names_->setCurrentItem(item);
-    sel_.NumeCurent = item->text();
+    names_->setCurrentIndex(index);
+    sel_.NumeCurent = index.data().toString();
     sel_.ListaCNP.clear();
     try {
         // One pass over the archive gives the codes and, for a name with one code, its examinations.

@@ -52,23 +52,26 @@ public:
         QTest::keyClicks(e, text);
     }
 
+    QAbstractItemView* nameList() { return w<QAbstractItemView>("ListaNumePsiho"); }
     QStringList names() {
         QStringList n;
-        auto* list = w<QListWidget>("ListaNumePsiho");
-        for (int i = 0; i < list->count(); ++i)
-            n << list->item(i)->text();
+        const QAbstractItemModel* model = nameList()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            n << model->index(i, 0).data().toString();
         return n;
     }
+    // The name the list's keyboard is on; empty when none.
+    QString currentName() { return nameList()->currentIndex().data().toString(); }
     void doubleClick(QAbstractItemView* view, const QModelIndex& index) {
         const QPoint at = view->visualRect(index).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
     void chooseName(const QString& name) {
-        auto* list = w<QListWidget>("ListaNumePsiho");
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        QVERIFY2(!found.isEmpty(), qPrintable(name));
-        doubleClick(list, list->indexFromItem(found.front()));
+        const qsizetype row = names().indexOf(name);
+        QVERIFY2(row >= 0, qPrintable(name));
+        nameList()->scrollTo(nameList()->model()->index(int(row), 0));
+        doubleClick(nameList(), nameList()->model()->index(int(row), 0));
     }
     void chooseRow(const QString& grid, int row) {
         auto* t = w<QTableWidget>(grid);

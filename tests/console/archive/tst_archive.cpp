@@ -58,7 +58,7 @@ private slots:
         QVERIFY(f_->names().isEmpty());
         QTest::keyClicks(f_->w<QLineEdit>("EditCautare"), "ion"); // an empty list: nothing happens
         QTest::keyClick(f_->w<QLineEdit>("EditCautare"), Qt::Key_Return);
-        QCOMPARE(f_->w<QListWidget>("ListaNumePsiho")->currentRow(), -1);
+        QVERIFY(!f_->nameList()->currentIndex().isValid());
 
         f_->addExam("1850312123456", "POPESCU ION", d1);
         f_->addExam("1850312123456", "POPESCU ION", d2);
@@ -66,18 +66,18 @@ private slots:
         f_->addExam("1700101123456", "IONESCU DAN", d1);
         f_->form.showScreen();
         QCOMPARE(f_->names(), (QStringList{"ANDREI MARIA", "IONESCU DAN", "POPESCU ION"}));
-        QVERIFY(f_->w<QListWidget>("ListaNumePsiho")->selectedItems().isEmpty());
+        QVERIFY(f_->nameList()->selectionModel()->selectedIndexes().isEmpty());
         QVERIFY(!shown("DatePersonale") && !shown("Examinari") && !shown("DuplicatCNP"));
 
         auto* search = f_->w<QLineEdit>("EditCautare");
         QTest::keyClicks(search, "escu"); // typed in capitals
         QCOMPARE(search->text(), QStringLiteral("ESCU"));
         QTest::keyClick(search, Qt::Key_Return);
-        QCOMPARE(f_->w<QListWidget>("ListaNumePsiho")->currentItem()->text(), QStringLiteral("IONESCU DAN"));
+        QCOMPARE(f_->currentName(), QStringLiteral("IONESCU DAN"));
         search->clear();
         QTest::keyClicks(search, "ZZZ");
         QTest::keyClick(search, Qt::Key_Return);
-        QCOMPARE(f_->w<QListWidget>("ListaNumePsiho")->currentItem()->text(), QStringLiteral("POPESCU ION"));
+        QCOMPARE(f_->currentName(), QStringLiteral("POPESCU ION"));
         QVERIFY(!shown("Examinari")); // selecting alone chooses nobody
     }
 
@@ -152,16 +152,14 @@ private slots:
         QVERIFY(!enabled("ButonProfilStres"));
 
         // A click in the name list forgets the person.
-        QTest::mouseClick(f_->w<QListWidget>("ListaNumePsiho")->viewport(), Qt::LeftButton, {},
-                          f_->w<QListWidget>("ListaNumePsiho")
-                              ->visualItemRect(f_->w<QListWidget>("ListaNumePsiho")->item(0))
-                              .center());
+        QTest::mouseClick(f_->nameList()->viewport(), Qt::LeftButton, {},
+                          f_->nameList()->visualRect(f_->nameList()->model()->index(0, 0)).center());
         QVERIFY(!shown("Examinari") && !enabled("ButonVizualizareTeste") && !enabled("ButonStergeFisa"));
         // So does a key pressed in it.
         f_->chooseName("POPESCU ION");
         f_->chooseRow("Examinari", 0);
         QVERIFY(enabled("ButonVizualizareTeste"));
-        QTest::keyClick(f_->w<QListWidget>("ListaNumePsiho"), Qt::Key_Down);
+        QTest::keyClick(f_->nameList(), Qt::Key_Down);
         QVERIFY(!shown("Examinari") && !enabled("ButonVizualizareTeste"));
         QCOMPARE(f_->messages.count(), 0);
     }

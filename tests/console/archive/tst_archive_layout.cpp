@@ -200,7 +200,7 @@ private slots:
                 QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
         }
 
-        auto* names = f_->w<QListWidget>("ListaNumePsiho");
+        auto* names = f_->w<QAbstractItemView>("ListaNumePsiho");
         QVERIFY2(names->fontMetrics().horizontalAdvance(LongName) + 8 <= names->viewport()->width(),
                  qPrintable(QString::number(names->viewport()->width())));
         QVERIFY(!names->horizontalScrollBar()->isVisible());
@@ -287,13 +287,13 @@ private slots:
     // Tab walks the screen as it reads, a grid is one stop, and Enter chooses what a double click chooses.
     void theKeyboardWalksTheScreen() {
         showAt(QSize(1024, 768));
-        auto* names = f_->w<QListWidget>("ListaNumePsiho");
+        auto* names = f_->nameList();
         auto* search = f_->w<QLineEdit>("EditCautare");
         auto* dates = f_->w<QTableWidget>("Examinari");
         search->setFocus();
         QTest::keyClicks(search, "POPOVICIU");
         QTest::keyClick(search, Qt::Key_Return);
-        QCOMPARE(names->currentItem()->text(), LongName);
+        QCOMPARE(f_->currentName(), LongName);
         QTest::keyClick(search, Qt::Key_Backtab);
         QCOMPARE(focus(), names);
         QTest::keyClick(names, Qt::Key_Return);
