@@ -12,7 +12,11 @@
 
 #include <QDir>
 #include <QSet>
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -93,17 +97,51 @@ bool anyRow(const OpenFile& f, const QString& where, const QVariantList& params)
     return s.step();
 }
 
-// A damaged file can let a DELETE pass over rows without an error, so the rows are looked for again afterwards.
-void runDelete(const OpenFile& f, const QString& where, const QVariantList& params) {
-    {
-        Statement s(f.db->handle(),
-                    QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableFiles::quote(f.contents.tableName), where),
-                    f.fileName);
-        bindAll(s, params);
-        s.step();
-    }
-    if (anyRow(f, where, params))
-        throw DatabaseError(f.fileName, QStringLiteral("rows of the person remain after the deletion"));
+// What a deletion must leave no row of, looked for again afterwards: a damaged file (an index that lost rows or
+// holds them under another value) can let a DELETE pass over rows without an error.
+struct Check {
+    const OpenFile* file;
+    QString where;
+    QVariantList params;
+};
+
+void runDelete(const OpenFile& f, const QString& where, const QVariantList& params, std::vector<Check>& checks) {
+    Statement s(f.db->handle(),
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableFiles::quote(f.contents.tableName), where),
+                f.fileName);
+    bindAll(s, params);
+    s.step();
+    checks.push_back({&f, where, params});
+}
+
+// Reads every checked table through, without its indexes, on as many threads as the processor has cores (up to
+// four; each file's connection is used by one thread at a time): the deletion's cost grows with the archive, and
+// the tables are independent. Throws the error of the first failing table in the checks' order.
+void verify(std::vector<Check>& checks) {
+    std::vector<std::optional<DatabaseError>> errors(checks.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < checks.size(); i = next++) {
+            const Check& c = checks[i];
+            try {
+                if (anyRow(*c.file, c.where, c.params))
+                    errors[i].emplace(c.file->fileName, QStringLiteral("rows of the person remain after the deletion"));
+            } catch (const DatabaseError& e) {
+                errors[i].emplace(e);
+            }
+        }
+    };
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    std::vector<std::thread> threads;
+    for (unsigned w = 1; w < workers && w < checks.size(); ++w)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    checks.clear();
+    for (const std::optional<DatabaseError>& e : errors)
+        if (e)
+            throw *e;
 }
 
 // Whole days of the archive's examinations of this code: under this name or under another one.
@@ -150,6 +188,7 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
     std::unique_ptr<OpenFile> archive;
     std::vector<std::unique_ptr<OpenFile>> others;
     bool archiveStage = true;
+    std::vector<Check> checks;
     try {
         archive = lockFile(dir, QStringLiteral("PilotSoferi.db"));
         if (!archive)
@@ -180,7 +219,7 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
                 runDelete(*f,
                           QStringLiteral("%1 = ?1 AND %2 IN (%3)")
                               .arg(column(*f, t.nameField), date, placeholders(2, int(ownDays.size()))),
-                          QVariantList{name} + ownDays);
+                          QVariantList{name} + ownDays, checks);
             } else if (!t.cnpField.isEmpty()) {
                 // Every row of the code, except those of a date the archive keeps under another name: there only
                 // rows that carry this name go.
@@ -191,7 +230,7 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
                 const QString byName =
                     t.nameField.isEmpty() ? QString() : QStringLiteral(" OR %1 = ?2").arg(column(*f, t.nameField));
                 const QString where = QStringLiteral("%1 = ?1 AND (%2%3)").arg(column(*f, t.cnpField), ownDate, byName);
-                runDelete(*f, where, QVariantList{cnp, name} + keptDays);
+                runDelete(*f, where, QVariantList{cnp, name} + keptDays, checks);
             }
             others.push_back(std::move(f));
         }
@@ -201,13 +240,15 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
             if (!f)
                 continue;
             if (anyRow(*f, QStringLiteral("%1 = ?1").arg(column(*f, "CNP")), {cnp}))
-                runDelete(*f, QStringLiteral("1"), {});
+                runDelete(*f, QStringLiteral("1"), {}, checks);
             others.push_back(std::move(f));
         }
+        verify(checks);
         archiveStage = true;
         runDelete(*archive,
                   QStringLiteral("%1 = ?1 AND %2 = ?2").arg(column(*archive, "CNP"), column(*archive, "NumePrenume")),
-                  {cnp, name});
+                  {cnp, name}, checks);
+        verify(checks);
         archiveStage = false;
         // The archive commits last: a run cut short leaves the person listed, and deleting again finishes.
         for (auto& f : others)
