@@ -28,25 +28,37 @@
 //     deleting a person 628 / 362: it deletes from 19 more full tables than before; peak memory 127 MB.
 
 // With the data directory's schema version 2 (its look-up indexes; bringing the 100,000-examination fixture up to it
-// took 1.6 s), names streamed from the name's index, keys located through their index, release build, 10 runs at a
-// load of 1 to 2.4, medians wall / cpu in ms, and beside them SQLite alone doing the same work on the same files in
-// the same run (its own plan, the indexes included):
+// took 1.6 s), the names streamed from the name's index into a list view over one list of strings, keys located
+// through their index and the deletion's check on two threads, release build, medians wall / cpu in ms, and beside
+// them SQLite alone doing the same work on the same files in the same run (its own plan, the indexes included):
 //
-//     step                                   before wall / cpu     after wall / cpu     SQLite alone   ratio
-//     showing the screen with its name list      109 / 109             47-59 / 47-59        26             1.8-2.3
-//     choosing a name (3-4 examinations)        14.5 / 14.4             5.3 / 5.2           8.2            0.64
-//     choosing a name (60 examinations)         14.2 / 14.2             4.4 / 4.3           7.7            0.57
-//     choosing a CNP in DuplicatCNP             14.7 / 14.5             5.4 / 5.2           0.3            (screen)
-//     choosing an examination                    5.3 / 5.3              1.5 / 1.4
-//     LISTARE TESTE                             74.2 / 74.0            14.9 / 14.7
-//     deleting a person                        522.6 / 505.6          254 / 234             65             3.9
-//     peak memory                              131 MB                 127 MB (175 before the deletion's files kept
-//                                                                              small caches)
+//   100,000 examinations, 10 runs, load 4.1     before          after         SQLite alone   ratio
+//     showing the screen with its name list      109 / 109       41 / 41         27            1.5
+//     choosing a name (3-4 examinations)        14.5 / 14.4      4.0 / 4.0       8.3           0.48
+//     choosing a name (60 examinations)         14.2 / 14.2      3.6 / 3.6       7.9           0.46
+//     choosing a CNP in DuplicatCNP             14.7 / 14.5      4.3 / 4.2       0.2           (screen)
+//     choosing an examination                    5.3 / 5.3       1.4 / 1.4
+//     LISTARE TESTE                             74.2 / 74.0     14.0 / 14.0
+//     deleting a person                        522.6 / 505.6     189 / 236        75            2.5
+//     peak memory                              131 MB           123 MB
 //
-// The name list's remaining cost over SQLite alone is the Romanian collation (sort keys of 29,200 names, about
-// 17 ms), which SQLite's byte order does not give; the code's step is the screen's own work (grid, labels, buttons)
-// around a 0.3 ms query; the deletion's is the re-reading of every table without its index after the delete, which
-// a damaged index cannot fool (a deletion is never reported while a row of the person is left), and the name list.
+//   1,000,000 examinations of 300,000 subjects (292,000 names; the fixture took 27 minutes to make on the shared
+//   machine, 2.8 GB), 5 runs, load 1.7          schema 1 build*  after         SQLite alone   ratio
+//     showing the screen with its name list      515             456             325            1.4
+//     choosing a name (3-4 examinations)        14.0            10.6              79            0.13
+//     choosing a name (60 examinations)         14.0            14.2              73            0.20
+//     choosing a CNP in DuplicatCNP              5.9             8.2             0.4           (screen)
+//     choosing an examination                    1.5             1.5
+//     LISTARE TESTE                             16.2            16.6
+//     deleting a person                         2276            2095             421            5.0
+//     peak memory                              217 MB           207 MB
+//   (* the indexes, but the former name list and a deletion checked on one thread)
+//
+// The name list's remaining cost over SQLite alone is the Romanian collation (sort keys of every name), which
+// SQLite's byte order does not give; the code's step is the screen's own work (grid, labels, buttons) around a
+// 0.3 ms query. The deletion is the re-reading of every table without its index after the delete (a damaged index
+// must not let a row of the person survive a deletion reported as done), 0.9 to 1.2 s of the 2 s at 1,000,000,
+// the archive's days of the code read the same way (70 ms), and the name list.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
