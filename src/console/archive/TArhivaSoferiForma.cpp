@@ -37,7 +37,6 @@
 #include <QStringListModel>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QSet>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>

@@ -12,7 +12,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
