@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The table files as the backup handles them: a consistent copy taken through SQLite's online backup (another
+// program may be writing the table meanwhile; its transaction is in the copy whole or not at all), and the check a
+// copy must pass before a backup or a restore counts it.
+namespace TableCopy {
+
+// Whether a file is a table file by its name: .db or .dbf, any letter case.
+bool isTableName(const QString& fileName);
+// Whether the file starts as an SQLite database does (an empty file counts: SQLite reads it as an empty database).
+// A file named like a table that is not one (a picture viewer's thumbnail cache) is kept as an ordinary file.
+bool looksLikeDatabase(const QString& path);
+
+// Copies the table file `source` into the new file `target`. False, with the reason, when it cannot.
+bool snapshot(const QString& source, const QString& target, QString* error);
+
+struct TableRows {
+    QString name;
+    qint64 rows = 0;
+};
+
+struct Check {
+    bool ok = false;
+    QString problem;         // integrity_check's first complaint, or why the file could not be read
+    QList<TableRows> tables; // every table of the file but the password's
+};
+// Runs PRAGMA integrity_check on `path` and counts the rows of its tables.
+Check check(const QString& path);
+
+} // namespace TableCopy
