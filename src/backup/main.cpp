@@ -22,7 +22,9 @@ void say(FILE* to, const QString& text) {
 }
 
 void lineProgress(int done, int total, const QString& file) {
-    if (total > 0)
+    if (total > 0 && done >= total)
+        say(stdout, QStringLiteral("[%1/%2] %3").arg(total).arg(total).arg(file));
+    else if (total > 0)
         say(stdout, QStringLiteral("[%1/%2] %3").arg(done + 1).arg(total).arg(file));
     else
         say(stdout, QStringLiteral("[citire] %1").arg(file));

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,22 +24,47 @@ std::unique_ptr<archive_entry, FreeEntry> makeEntry(const QString& path, unsigne
 
 } // namespace
 
-ArchiveWriter::ArchiveWriter(int fd) : a_(archive_write_new()) {
+ArchiveWriter::ArchiveWriter(int fd) : a_(archive_write_new()), fd_(fd) {
     if (archive_write_set_format_pax_restricted(a_) != ARCHIVE_OK || archive_write_add_filter_zstd(a_) != ARCHIVE_OK ||
-        archive_write_open_fd(a_, fd) != ARCHIVE_OK)
+        archive_write_set_bytes_in_last_block(a_, 1) != ARCHIVE_OK ||
+        archive_write_open2(a_, this, nullptr, &ArchiveWriter::writeOut, nullptr, nullptr) != ARCHIVE_OK)
         fail();
 }
 
 ArchiveWriter::~ArchiveWriter() {
-    // An archive abandoned half-way is not finished: its file is removed by whoever made it.
-    if (!closed_)
-        archive_write_fail(a_);
+    // An archive abandoned half-way is closed all the same (its file is removed by whoever made it): libarchive
+    // frees its buffers only on a close.
     archive_write_free(a_);
+}
+
+// A failed write is remembered here and the bytes are dropped, so libarchive never enters its fatal state (in which
+// it would keep its buffers); write() and close() report the failure.
+la_ssize_t ArchiveWriter::writeOut(archive*, void* self, const void* data, size_t size) {
+    auto* w = static_cast<ArchiveWriter*>(self);
+    const char* p = static_cast<const char*>(data);
+    size_t left = w->writeErrno_ ? 0 : size;
+    while (left > 0) {
+        const ssize_t n = ::write(w->fd_, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            w->writeErrno_ = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return static_cast<la_ssize_t>(size);
 }
 
 bool ArchiveWriter::fail() {
     if (ok_) {
         ok_ = false;
+        if (writeErrno_) {
+            diskFull_ = writeErrno_ == ENOSPC || writeErrno_ == EDQUOT || writeErrno_ == EFBIG;
+            error_ = qt_error_string(writeErrno_);
+            return false;
+        }
         const int code = archive_errno(a_);
         diskFull_ = code == ENOSPC || code == EDQUOT;
         const char* text = archive_error_string(a_);
@@ -51,7 +77,7 @@ bool ArchiveWriter::addFolder(const QString& path, unsigned mode, qint64 mtime) 
     if (!ok_)
         return false;
     const auto e = makeEntry(path, AE_IFDIR, mode, mtime);
-    return archive_write_header(a_, e.get()) == ARCHIVE_OK || fail();
+    return (archive_write_header(a_, e.get()) == ARCHIVE_OK && !writeErrno_) || fail();
 }
 
 bool ArchiveWriter::beginFile(const QString& path, qint64 size, unsigned mode, qint64 mtime) {
@@ -59,13 +85,13 @@ bool ArchiveWriter::beginFile(const QString& path, qint64 size, unsigned mode, q
         return false;
     const auto e = makeEntry(path, AE_IFREG, mode, mtime);
     archive_entry_set_size(e.get(), size);
-    return archive_write_header(a_, e.get()) == ARCHIVE_OK || fail();
+    return (archive_write_header(a_, e.get()) == ARCHIVE_OK && !writeErrno_) || fail();
 }
 
 bool ArchiveWriter::write(const char* data, qint64 size) {
     while (ok_ && size > 0) {
         const la_ssize_t n = archive_write_data(a_, data, static_cast<size_t>(size));
-        if (n <= 0)
+        if (n <= 0 || writeErrno_)
             return fail();
         data += n;
         size -= n;
@@ -76,8 +102,7 @@ bool ArchiveWriter::write(const char* data, qint64 size) {
 bool ArchiveWriter::close() {
     if (!ok_)
         return false;
-    if (archive_write_close(a_) != ARCHIVE_OK)
+    if (archive_write_close(a_) != ARCHIVE_OK || writeErrno_)
         return fail();
-    closed_ = true;
     return true;
 }

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <memory>
 
 struct archive;
+using la_ssize_t = ssize_t;
 
 // A zstd-compressed tar archive (pax format, UTF-8 names) written to an open file descriptor, which stays open
 // so the caller can fsync it. Every method returns false once anything failed; error() says why, and
@@ -28,10 +31,12 @@ public:
 
 private:
     bool fail();
+    static la_ssize_t writeOut(archive*, void* self, const void* data, size_t size);
 
     archive* a_ = nullptr;
+    int fd_ = -1;
+    int writeErrno_ = 0;
     bool ok_ = true;
-    bool closed_ = false;
     bool diskFull_ = false;
     QString error_;
 };

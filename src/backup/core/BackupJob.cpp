@@ -82,14 +82,15 @@ FileStat statOf(const QString& path) {
 }
 
 // Streams `path` into the archive (exactly `size` bytes) and returns its SHA-256; empty when it could not be read
-// whole.
-QByteArray addFile(ArchiveWriter& writer, const QString& path, const QString& name, qint64 size, QString* error) {
+// whole. The entry's mode and time are those of `original` (a table's snapshot is only its bytes).
+QByteArray addFile(ArchiveWriter& writer, const QString& path, const QString& original, const QString& name,
+                   qint64 size, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = f.errorString();
         return {};
     }
-    const FileStat st = statOf(path);
+    const FileStat st = statOf(original);
     if (!writer.beginFile(name, size, st.mode, st.mtime))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -252,7 +253,7 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
             }
             f.size = QFileInfo(read).size();
             QString error;
-            f.sha256 = addFile(writer, read, s.path, f.size, &error);
+            f.sha256 = addFile(writer, read, s.absolute, s.path, f.size, &error);
             if (f.table)
                 QFile::remove(read);
             if (f.sha256.isEmpty()) {

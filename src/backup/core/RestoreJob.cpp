@@ -89,8 +89,12 @@ RestoreJob::Result RestoreJob::run(const QString& archivePath, const QString& ta
     if (!r.existing.isEmpty()) {
         if (!replace) {
             r.needsConfirmation = true;
-            r.message = QStringLiteral("Directorul %1 nu este gol; restaurarea ar inlocui: %2.")
-                            .arg(QDir::toNativeSeparators(target), r.existing.join(QStringLiteral(", ")));
+            const QStringList shown = r.existing.mid(0, 12);
+            r.message = QStringLiteral("Directorul %1 nu este gol; restaurarea ar inlocui: %2%3.")
+                            .arg(QDir::toNativeSeparators(target), shown.join(QStringLiteral(", ")),
+                                 r.existing.size() > shown.size()
+                                     ? QStringLiteral(" si inca %1").arg(r.existing.size() - shown.size())
+                                     : QString());
             return r;
         }
         if (const QString problem = BackupJob::folderProblem(safetyFolder); !problem.isEmpty()) {
@@ -104,7 +108,9 @@ RestoreJob::Result RestoreJob::run(const QString& archivePath, const QString& ta
             return r;
         }
     }
-    if (!QDir().mkpath(target)) {
+    // A new data directory gets the access data directories have: its owner and group only.
+    if (!QFileInfo::exists(target) &&
+        (!QDir().mkpath(QFileInfo(target).absolutePath()) || !DataFileMode::makeDirectory(target, 0750))) {
         r.message = QStringLiteral("Directorul %1 nu poate fi creat.").arg(QDir::toNativeSeparators(target));
         return r;
     }
