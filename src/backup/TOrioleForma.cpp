@@ -161,6 +161,12 @@ TOrioleForma::TOrioleForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     refresh();
 }
 
+// The edits are destroyed after this class: a focused one would still say "editing finished" to a half-gone window.
+TOrioleForma::~TOrioleForma() {
+    folder_->disconnect(this);
+    kept_->disconnect(this);
+}
+
 QString TOrioleForma::chosenFolder() const {
     return folder_->text().trimmed();
 }

@@ -18,6 +18,7 @@ class TOrioleForma : public QWidget {
 
 public:
     explicit TOrioleForma(const QString& dataDir, QWidget* parent = nullptr);
+    ~TOrioleForma() override;
 
     void salveaza();
     void restaureaza();
