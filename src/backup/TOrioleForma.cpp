@@ -74,6 +74,7 @@ TOrioleForma::TOrioleForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     kept_->setObjectName(QStringLiteral("SpinSalvariPastrate"));
     kept_->setAccessibleName(QStringLiteral("Salvari pastrate"));
     kept_->setRange(1, 999);
+    kept_->setMaximumWidth(120);
     last_ = new QLabel;
     last_->setObjectName(QStringLiteral("LabelUltimaSalvare"));
     salveaza_ = bigButton(QStringLiteral("SALVEAZA"), QStringLiteral("ButonSalveaza"));
