@@ -11,7 +11,8 @@
 //     backup with its check    12.4 s, 12.5 s   archive 61.7 MB (zstd, 22% of the directory)
 //     restore with its check    5.2 s,  5.4 s   278.3 MB back
 //
-// The backup's time is about half the copy and compression and half reading the archive back to check it.
+// The check inside the backup reads the archive back as the restore does (without writing the other files), so it
+// takes at most the restore's time of the backup's 12.4 s.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
