@@ -102,6 +102,16 @@ private slots:
             said += QString::fromLocal8Bit(killed->readAllStandardOutput());
         }
         QVERIFY2(said.contains("oprit la PilotSoferi.db"), qPrintable(said));
+        // A backup taken meanwhile leaves the running one's unfinished file alone.
+        const QStringList running = QDir(dest.path()).entryList({"*.part-*"}, QDir::Files);
+        QCOMPARE(running.size(), 1);
+        {
+            auto meanwhile = oriole(dir.path(), {"--backup", dest.path()});
+            QVERIFY(meanwhile->waitForFinished(120000));
+            QCOMPARE(meanwhile->exitCode(), 0);
+            QCOMPARE(QDir(dest.path()).entryList({"*.part-*"}, QDir::Files), running);
+            QVERIFY(QFile::remove(BackupFolder::list(dest.path()).at(0).path));
+        }
         ::kill(pid_t(killed->processId()), SIGKILL);
         QVERIFY(killed->waitForFinished(10000));
         QCOMPARE(killed->exitStatus(), QProcess::CrashExit);
@@ -117,6 +127,8 @@ private slots:
         QVERIFY(next->waitForFinished(120000));
         QCOMPARE(next->exitCode(), 0);
         QCOMPARE(BackupFolder::list(dest.path()).size(), 2);
+        // The next run cleared what the killed one left.
+        QVERIFY(QDir(dest.path()).entryList({"*.part-*"}, QDir::Files).isEmpty());
     }
 
     // A second Oriole in the same data directory hands over to the first and ends; one in another directory runs.

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +120,22 @@ void waitIfAsked(const QString& rel) {
     QThread::sleep(60);
 }
 
+// Removes what backups cut short (a killed run, a power cut) left in the folder. A backup being written holds a lock
+// on its file for as long as it runs, so only a file nobody holds is removed.
+void removeAbandoned(const QString& folder) {
+    const QStringList parts = QDir(folder).entryList(
+        {QStringLiteral("Salvare-*.tar.zst") + DataFileMode::PartMark + '*'}, QDir::Files | QDir::Hidden);
+    for (const QString& name : parts) {
+        const QString path = QDir(folder).filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QFile::remove(path);
+        ::close(fd);
+    }
+}
+
 bool syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -173,12 +190,24 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
     const QString finalName = BackupFolder::newName(backupFolder, now);
     const QString partPath = dest.filePath(finalName + QLatin1String(DataFileMode::PartMark) +
                                            QString::number(QRandomGenerator::global()->generate(), 36));
+    removeAbandoned(backupFolder);
     const int fd = ::open(QFile::encodeName(partPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
     if (fd < 0) {
         r.message = QStringLiteral("Salvarea nu poate fi scrisa in %1: %2")
                         .arg(QDir::toNativeSeparators(backupFolder), systemError(errno));
         return r;
     }
+    // Held until the archive has its final name, through the checks after the writing fd is closed; a new file, so
+    // nobody else holds it.
+    struct Lock {
+        int fd;
+        ~Lock() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } lock{::open(QFile::encodeName(partPath).constData(), O_RDONLY | O_CLOEXEC)};
+    if (lock.fd >= 0)
+        ::flock(lock.fd, LOCK_EX | LOCK_NB);
     // From here on, whatever goes wrong takes the unfinished archive away with it.
     bool keepPart = false;
     struct RemovePart {
@@ -293,7 +322,11 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
 
     if (progress)
         progress(static_cast<int>(sources.size()), static_cast<int>(sources.size()), QStringLiteral("verificare"));
-    const BackupArchive::Outcome check = BackupArchive::read(partPath);
+    const BackupArchive::Outcome check = BackupArchive::read(partPath, QString(), [&](int, int, const QString& file) {
+        if (progress)
+            progress(static_cast<int>(sources.size()), static_cast<int>(sources.size()),
+                     QStringLiteral("verificare: %1").arg(file));
+    });
     if (!check.ok) {
         r.message = QStringLiteral("Salvarea scrisa nu trece verificarea (%1: %2); nu a fost pastrata.")
                         .arg(check.failedFile, check.reason);
