@@ -109,17 +109,22 @@ private slots:
         QVERIFY(r.rowLines().contains(QStringLiteral("PilotSoferi.db: %1 randuri").arg(pilot->rows())));
     }
 
-    // Another connection keeps committing transactions of two rows each while backups are taken: every restored
-    // copy passes integrity_check and holds whole transactions only.
+    // Another connection keeps committing transactions that write two rows into one table and one row into a second
+    // table file (attached, one commit; the two files at either end of the directory's order, so that the other
+    // tables are copied between them): every restored copy passes integrity_check and holds whole transactions
+    // only, in both files alike.
     void backupWhileWriting() {
         TestDataDir dir(TestDataDir::Content::Installation);
         QVERIFY(dir.isValid());
-        const QByteArray table = QFile::encodeName(dir.filePath("Lucru.db"));
         sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(table.constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_open(QFile::encodeName(dir.filePath("ALucru.db")).constData(), &db), SQLITE_OK);
         sqlite3_busy_timeout(db, 10000);
-        QCOMPARE(sqlite3_exec(db, "CREATE TABLE Lucru (Tranzactie INTEGER, Parte INTEGER, Text TEXT)", nullptr, nullptr,
-                              nullptr),
+        const QByteArray attach = "ATTACH '" + QFile::encodeName(dir.filePath("ZMarcaj.db")) + "' AS m";
+        QCOMPARE(sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "CREATE TABLE Lucru (Tranzactie INTEGER, Parte INTEGER, Text TEXT);"
+                              "CREATE TABLE m.Marcaj (Tranzactie INTEGER)",
+                              nullptr, nullptr, nullptr),
                  SQLITE_OK);
         std::atomic<bool> stop{false};
         std::atomic<int> committed{0};
@@ -127,19 +132,22 @@ private slots:
             for (int t = 1; !stop; ++t) {
                 const QByteArray sql =
                     QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Lucru VALUES (%1, 1, hex(randomblob(300))); "
-                                   "INSERT INTO Lucru VALUES (%1, 2, hex(randomblob(300))); COMMIT;")
+                                   "INSERT INTO Lucru VALUES (%1, 2, hex(randomblob(300))); "
+                                   "INSERT INTO m.Marcaj VALUES (%1); COMMIT;")
                         .arg(t)
                         .toUtf8();
                 if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
                     ++committed;
                 else
                     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                // A program writes an examination in a few transactions, not without a pause.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
         QTRY_VERIFY(committed > 50);
         QTemporaryDir dest;
         QStringList archives;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             const BackupJob::Result b = BackupJob::run(dir.path(), dest.path(), 10);
             QVERIFY2(b.ok, qPrintable(b.message));
             archives.append(b.archivePath);
@@ -155,22 +163,32 @@ private slots:
             for (const QString& name : QDir(out.filePath("d")).entryList({"*.db", "*.dbf"}, QDir::Files))
                 QVERIFY2(TableCopy::check(out.filePath("d/" + name)).ok, qPrintable(name));
             sqlite3* copy = nullptr;
-            QCOMPARE(sqlite3_open(QFile::encodeName(out.filePath("d/Lucru.db")).constData(), &copy), SQLITE_OK);
+            QCOMPARE(sqlite3_open(QFile::encodeName(out.filePath("d/ALucru.db")).constData(), &copy), SQLITE_OK);
+            const QByteArray attachCopy = "ATTACH '" + QFile::encodeName(out.filePath("d/ZMarcaj.db")) + "' AS m";
+            QCOMPARE(sqlite3_exec(copy, attachCopy.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(copy,
-                               "SELECT count(*), count(DISTINCT Tranzactie), "
-                               "(SELECT count(*) FROM (SELECT Tranzactie FROM Lucru GROUP BY Tranzactie "
-                               "HAVING count(*) <> 2 OR sum(Parte) <> 3)) FROM Lucru",
-                               -1, &st, nullptr);
+            QCOMPARE(sqlite3_prepare_v2(copy,
+                                        "SELECT count(*), count(DISTINCT Tranzactie), "
+                                        "(SELECT count(*) FROM (SELECT Tranzactie FROM Lucru GROUP BY Tranzactie "
+                                        "HAVING count(*) <> 2 OR sum(Parte) <> 3)), "
+                                        "(SELECT count(*) FROM m.Marcaj), "
+                                        "(SELECT count(*) FROM m.Marcaj WHERE Tranzactie NOT IN "
+                                        "(SELECT Tranzactie FROM Lucru)) FROM Lucru",
+                                        -1, &st, nullptr),
+                     SQLITE_OK);
             QCOMPARE(sqlite3_step(st), SQLITE_ROW);
             const qint64 rows = sqlite3_column_int64(st, 0);
             const qint64 transactions = sqlite3_column_int64(st, 1);
             const qint64 broken = sqlite3_column_int64(st, 2);
+            const qint64 marks = sqlite3_column_int64(st, 3);
+            const qint64 strayMarks = sqlite3_column_int64(st, 4);
             sqlite3_finalize(st);
             sqlite3_close(copy);
             QVERIFY(transactions > 0);
             QCOMPARE(rows, 2 * transactions);
             QCOMPARE(broken, 0);
+            QCOMPARE(marks, transactions);
+            QCOMPARE(strayMarks, 0);
         }
     }
 

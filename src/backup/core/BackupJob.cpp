@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -25,12 +27,19 @@
 
 namespace {
 
+// The journal SQLite writes beside a table for a commit spanning attached files ("PilotSoferi.db-mj1A2B3C4D").
+const QRegularExpression& superJournal() {
+    static const QRegularExpression re(QStringLiteral("-mj[0-9A-F]+$"));
+    return re;
+}
+
 // What a backup leaves out: locks, SQLite's journals and files still being written.
 bool isTransient(const QString& name) {
     const QString lower = name.toLower();
     return lower.endsWith(QLatin1String(".lock")) || lower.endsWith(QLatin1String(".lck")) ||
            lower.endsWith(QLatin1String("-journal")) || lower.endsWith(QLatin1String("-wal")) ||
-           lower.endsWith(QLatin1String("-shm")) || name.contains(QLatin1String(DataFileMode::PartMark));
+           lower.endsWith(QLatin1String("-shm")) || name.contains(QLatin1String(DataFileMode::PartMark)) ||
+           superJournal().match(name).hasMatch();
 }
 
 struct Source {
@@ -240,10 +249,36 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
     BackupManifest& manifest = r.manifest;
     manifest.created = now;
     manifest.sourceDir = QDir(dataDir).absolutePath();
+    // The tables first, all of one moment, into the temporary folder; the archive then takes those copies.
+    QHash<QString, QString> copies;
+    QList<TableCopy::Pair> tables;
+    for (const Source& s : sources) {
+        if (!s.folder && TableCopy::isTableName(s.path) && TableCopy::looksLikeDatabase(s.absolute)) {
+            const QString copy = QDir(scratch.path()).filePath(QString::number(tables.size()));
+            tables.append({s.absolute, copy});
+            copies.insert(s.path, copy);
+        }
+    }
+    const int total = static_cast<int>(tables.size() + sources.size());
+    QString failed;
+    QString error;
+    const QDir root(dataDir);
+    if (!TableCopy::snapshotTogether(
+            tables,
+            [&](int done, const QString& file) {
+                if (progress)
+                    progress(done, total, root.relativeFilePath(file));
+            },
+            &failed, &error)) {
+        closeFd();
+        r.message = failed.isEmpty()
+                        ? QStringLiteral("Tabelele nu pot fi copiate: %1").arg(error)
+                        : QStringLiteral("Tabela %1 nu poate fi copiata: %2").arg(root.relativeFilePath(failed), error);
+        return r;
+    }
     {
         ArchiveWriter writer(fd);
-        const int total = static_cast<int>(sources.size());
-        int done = 0;
+        int done = static_cast<int>(tables.size());
         for (const Source& s : sources) {
             if (progress)
                 progress(done, total, s.path);
@@ -262,16 +297,11 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
             waitIfAsked(s.path);
             BackupManifest::File f;
             f.path = s.path;
-            QString read = s.absolute;
-            f.table = TableCopy::isTableName(s.path) && TableCopy::looksLikeDatabase(s.absolute);
+            f.table = copies.contains(s.path);
+            if (!f.table && !QFileInfo::exists(s.absolute))
+                continue; // gone since the folder was listed: another program's passing file
+            const QString read = f.table ? copies.value(s.path) : s.absolute;
             if (f.table) {
-                read = QDir(scratch.path()).filePath(QString::number(done));
-                QString error;
-                if (!TableCopy::snapshot(s.absolute, read, &error)) {
-                    closeFd();
-                    r.message = QStringLiteral("Tabela %1 nu poate fi copiata: %2").arg(s.path, error);
-                    return r;
-                }
                 const TableCopy::Check c = TableCopy::check(read);
                 if (!c.ok) {
                     closeFd();
@@ -281,7 +311,6 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
                 f.tables = c.tables;
             }
             f.size = QFileInfo(read).size();
-            QString error;
             f.sha256 = addFile(writer, read, s.absolute, s.path, f.size, &error);
             if (f.table)
                 QFile::remove(read);
@@ -320,12 +349,9 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
         return r;
     }
 
-    if (progress)
-        progress(static_cast<int>(sources.size()), static_cast<int>(sources.size()), QStringLiteral("verificare"));
     const BackupArchive::Outcome check = BackupArchive::read(partPath, QString(), [&](int, int, const QString& file) {
         if (progress)
-            progress(static_cast<int>(sources.size()), static_cast<int>(sources.size()),
-                     QStringLiteral("verificare: %1").arg(file));
+            progress(total, total, QStringLiteral("verificare: %1").arg(file));
     });
     if (!check.ok) {
         r.message = QStringLiteral("Salvarea scrisa nu trece verificarea (%1: %2); nu a fost pastrata.")

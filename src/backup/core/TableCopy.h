@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The table files as the backup handles them: a consistent copy taken through SQLite's online backup (another
 // program may be writing the table meanwhile; its transaction is in the copy whole or not at all), and the check a
 // copy must pass before a backup or a restore counts it.
@@ -16,6 +18,18 @@ bool looksLikeDatabase(const QString& path);
 
 // Copies the table file `source` into the new file `target`. False, with the reason, when it cannot.
 bool snapshot(const QString& source, const QString& target, QString* error);
+
+// Copies every source table into its target so that the copies are of one moment of them all: a transaction that
+// spans several attached files is in every copy or in none. Each table is first copied on its own; then, holding a
+// read lock on every source at once (a moment no commit can pass), the few that changed meanwhile (by the change
+// counter SQLite keeps in the file's header) are copied again. The locks are taken with short waits and given up
+// and retried while a writer holds one, so the programs writing meanwhile are held up only for that last pass.
+struct Pair {
+    QString source;
+    QString target;
+};
+bool snapshotTogether(const QList<Pair>& tables, const std::function<void(int done, const QString& file)>& progress,
+                      QString* failedFile, QString* error);
 
 struct TableRows {
     QString name;
