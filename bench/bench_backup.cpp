@@ -5,14 +5,20 @@
 //
 //     bench_backup [--runs N]      N backups and restores (1 without it)
 //
-// Release build, the shared 2-core machine at a load of 1.4 to 2.4, the 100,000-examination fixture (278.3 MB, 128
-// files, 2,640,265 rows), two runs:
+// Release build, the shared 2-core machine, the 100,000-examination fixture (278.3 MB, 128 files, 2,640,265 rows),
+// archive 61.7 MB (zstd, 22% of the directory), 278.3 MB restored:
 //
-//     backup with its check    12.4 s, 12.5 s   archive 61.7 MB (zstd, 22% of the directory)
-//     restore with its check    5.2 s,  5.4 s   278.3 MB back
+//                                           backup with its check    restore with its check
+//     first version, load 1.4-2.4           12.4 s, 12.5 s           5.2 s, 5.4 s
+//     tables copied as of one moment,       18.3 s, 18.4 s           7.4 s, 7.5 s
+//       load 3.4
+//     the same, rows counted without a      13.0 s, 14.2 s           7.4 s, 7.6 s
+//       second integrity_check before the
+//       archive's own, zstd on two
+//       threads, load 3.5
 //
 // The check inside the backup reads the archive back as the restore does (without writing the other files), so it
-// takes at most the restore's time of the backup's 12.4 s.
+// takes at most the restore's time of the backup's.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"

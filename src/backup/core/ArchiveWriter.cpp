@@ -26,8 +26,13 @@ std::unique_ptr<archive_entry, FreeEntry> makeEntry(const QString& path, unsigne
 
 ArchiveWriter::ArchiveWriter(int fd) : a_(archive_write_new()), fd_(fd) {
     if (archive_write_set_format_pax_restricted(a_) != ARCHIVE_OK || archive_write_add_filter_zstd(a_) != ARCHIVE_OK ||
-        archive_write_set_bytes_in_last_block(a_, 1) != ARCHIVE_OK ||
-        archive_write_open2(a_, this, nullptr, &ArchiveWriter::writeOut, nullptr, nullptr) != ARCHIVE_OK)
+        archive_write_set_bytes_in_last_block(a_, 1) != ARCHIVE_OK) {
+        fail();
+        return;
+    }
+    // Both cores compress where libarchive can; where it cannot, one does.
+    archive_write_set_filter_option(a_, "zstd", "threads", "2");
+    if (archive_write_open2(a_, this, nullptr, &ArchiveWriter::writeOut, nullptr, nullptr) != ARCHIVE_OK)
         fail();
 }
 

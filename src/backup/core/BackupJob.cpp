@@ -302,7 +302,8 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
                 continue; // gone since the folder was listed: another program's passing file
             const QString read = f.table ? copies.value(s.path) : s.absolute;
             if (f.table) {
-                const TableCopy::Check c = TableCopy::check(read);
+                // Only counted here: the check of the written archive runs integrity_check on these same bytes.
+                const TableCopy::Check c = TableCopy::check(read, TableCopy::Integrity::Skip);
                 if (!c.ok) {
                     closeFd();
                     r.message = QStringLiteral("Tabela %1 este deteriorata: %2").arg(s.path, c.problem);

@@ -189,27 +189,29 @@ bool snapshotTogether(const QList<Pair>& tables, const std::function<void(int do
     return false;
 }
 
-Check check(const QString& path) {
+Check check(const QString& path, Integrity integrity) {
     Check result;
     Db db = open(path, SQLITE_OPEN_READONLY, &result.problem);
     if (!db)
         return result;
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check(1)", -1, &raw, nullptr) != SQLITE_OK) {
-        result.problem = lastError(db.get());
-        return result;
+    if (integrity == Integrity::Check) {
+        if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check(1)", -1, &raw, nullptr) != SQLITE_OK) {
+            result.problem = lastError(db.get());
+            return result;
+        }
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> verdictRow(raw, sqlite3_finalize);
+        if (sqlite3_step(raw) != SQLITE_ROW) {
+            result.problem = lastError(db.get());
+            return result;
+        }
+        const QString verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+        if (verdict != QLatin1String("ok")) {
+            result.problem = verdict;
+            return result;
+        }
+        verdictRow.reset();
     }
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> integrity(raw, sqlite3_finalize);
-    if (sqlite3_step(raw) != SQLITE_ROW) {
-        result.problem = lastError(db.get());
-        return result;
-    }
-    const QString verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
-    if (verdict != QLatin1String("ok")) {
-        result.problem = verdict;
-        return result;
-    }
-    integrity.reset();
 
     const QByteArray listSql = "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
                                "ESCAPE '\\' AND name <> '" +

@@ -41,7 +41,8 @@ struct Check {
     QString problem;         // integrity_check's first complaint, or why the file could not be read
     QList<TableRows> tables; // every table of the file but the password's
 };
-// Runs PRAGMA integrity_check on `path` and counts the rows of its tables.
-Check check(const QString& path);
+// Runs PRAGMA integrity_check on `path` (unless told not to) and counts the rows of its tables.
+enum class Integrity { Check, Skip };
+Check check(const QString& path, Integrity integrity = Integrity::Check);
 
 } // namespace TableCopy
