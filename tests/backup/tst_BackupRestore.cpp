@@ -322,6 +322,27 @@ private slots:
         QCOMPARE(sha256Of(dest.filePath("Salvare-20200101-000000.tar.zst")), older);
     }
 
+    // A damaged table in the data directory fails the backup, naming it; nothing is left that looks like a backup.
+    void damagedTableFailsTheBackup_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("rows out of order") << "disorder";
+        QTest::newRow("unreadable b-tree") << "tree";
+    }
+    void damagedTableFailsTheBackup() {
+        QFETCH(QString, damage);
+        TestDataDir dir(TestDataDir::Content::Demo);
+        QVERIFY(dir.isValid());
+        if (damage == "disorder")
+            QVERIFY(disorderRowids(dir.filePath("TipActivitate.db"), 1, 2));
+        else
+            QVERIFY(damageTableTree(dir.path(), "TipActivitate.db"));
+        QTemporaryDir dest;
+        const BackupJob::Result b = BackupJob::run(dir.path(), dest.path(), 10);
+        QVERIFY(!b.ok);
+        QVERIFY2(b.message.contains("TipActivitate.db"), qPrintable(b.message));
+        QVERIFY(QDir(dest.path()).isEmpty());
+    }
+
     // The newest are kept; files that are not backups are never touched.
     void keepsTheNewest() {
         TestDataDir dir(TestDataDir::Content::Installation);
