@@ -252,6 +252,11 @@ private slots:
         QVERIFY(RestoreJob::contentsOf(target).isEmpty());
         QCOMPARE(RestoreJob::contentsOf(out.path()), (QStringList{"altceva.txt", "date"}));
         QVERIFY(!BackupArchive::read(tampered).ok);
+        // A directory that did not exist is not made.
+        const RestoreJob::Result intoNew = RestoreJob::run(tampered, out.filePath("nou/date"), false);
+        QVERIFY(!intoNew.ok);
+        QCOMPARE(intoNew.failedFile, file);
+        QVERIFY(!QFileInfo::exists(out.filePath("nou/date")));
     }
 
     // A directory that holds files is not replaced unless allowed; allowed, its old content is backed up first.

@@ -108,10 +108,9 @@ RestoreJob::Result RestoreJob::run(const QString& archivePath, const QString& ta
             return r;
         }
     }
-    // A new data directory gets the access data directories have: its owner and group only.
-    if (!QFileInfo::exists(target) &&
-        (!QDir().mkpath(QFileInfo(target).absolutePath()) || !DataFileMode::makeDirectory(target, 0750))) {
-        r.message = QStringLiteral("Directorul %1 nu poate fi creat.").arg(QDir::toNativeSeparators(target));
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        r.message = QStringLiteral("Directorul %1 nu poate fi creat.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
         return r;
     }
 
@@ -138,6 +137,13 @@ RestoreJob::Result RestoreJob::run(const QString& archivePath, const QString& ta
             QStringLiteral("Salvarea %1 este deteriorata si nu a fost restaurata: %2 - %3. Directorul %4 a "
                            "ramas neschimbat.")
                 .arg(QFileInfo(archivePath).fileName(), read.failedFile, read.reason, QDir::toNativeSeparators(target));
+        return r;
+    }
+
+    // A new data directory, made only now that there is something whole to put in it, gets the access data
+    // directories have: its owner and group only.
+    if (!QFileInfo::exists(target) && !DataFileMode::makeDirectory(target, 0750)) {
+        r.message = QStringLiteral("Directorul %1 nu poate fi creat.").arg(QDir::toNativeSeparators(target));
         return r;
     }
 
