@@ -20,6 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -303,6 +304,16 @@ private slots:
         const BackupJob::Result notFolder = BackupJob::run(dir.path(), dest.filePath("fisier"), 10);
         QVERIFY(!notFolder.ok);
         QVERIFY2(notFolder.message.contains("nu este un dosar"), qPrintable(notFolder.message));
+        // Read-only: root writes anywhere, so only another user sees this case.
+        if (::geteuid() != 0) {
+            QVERIFY(QDir().mkpath(dest.filePath("protejat")));
+            QVERIFY(QFile::setPermissions(dest.filePath("protejat"), QFile::ReadOwner | QFile::ExeOwner));
+            const BackupJob::Result readOnly = BackupJob::run(dir.path(), dest.filePath("protejat"), 10);
+            QVERIFY(!readOnly.ok);
+            QVERIFY2(readOnly.message.contains("nu se poate scrie"), qPrintable(readOnly.message));
+            QVERIFY(QDir(dest.filePath("protejat")).isEmpty());
+            QFile::setPermissions(dest.filePath("protejat"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
     }
 
     void fullDiskLeavesNothing() {
