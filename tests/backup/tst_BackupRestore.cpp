@@ -287,7 +287,9 @@ private slots:
         QCOMPARE(BackupFolder::list(dest.path()).size(), 2);
         const auto saved = BackupArchive::manifestOf(replaced.safetyBackup);
         QVERIFY(saved && saved->find("note.txt"));
-        QVERIFY(QDir(QFileInfo(out.path()).path()).entryList({"*.part-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        // No work folder is left, beside it or in it.
+        for (const QString& where : {QFileInfo(out.path()).path(), out.path()})
+            QVERIFY(QDir(where).entryList({"*.part-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     }
 
     // A folder that cannot take the backup is named; nothing half-written stays behind and older backups are

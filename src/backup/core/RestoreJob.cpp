@@ -18,11 +18,16 @@
 
 namespace {
 
-QString siblingName(const QString& target, const char* what) {
+// A work folder on the target's own disk, so that putting things in place is only renaming: inside the target when
+// it exists (it may be the root of a mounted disk), else beside it. Its hidden ".part-" name keeps it out of backups
+// and out of the names moved.
+QString workFolder(const QString& target, const char* what) {
     const QFileInfo fi(target);
-    return fi.absolutePath() + QStringLiteral("/.%1%2%3%4")
-                                   .arg(fi.fileName(), QLatin1String(DataFileMode::PartMark), QLatin1String(what),
-                                        QString::number(QRandomGenerator::global()->generate(), 36));
+    const QString name =
+        QStringLiteral(".%1%2%3%4")
+            .arg(fi.exists() ? QStringLiteral("restaurare") : fi.fileName(), QLatin1String(DataFileMode::PartMark),
+                 QLatin1String(what), QString::number(QRandomGenerator::global()->generate(), 36));
+    return (fi.exists() ? fi.absoluteFilePath() : fi.absolutePath()) + QLatin1Char('/') + name;
 }
 
 bool moveEntry(const QString& from, const QString& to) {
@@ -114,10 +119,9 @@ RestoreJob::Result RestoreJob::run(const QString& archivePath, const QString& ta
         return r;
     }
 
-    // Unpacked beside the target, on the same disk, so that putting it in place is only renaming.
-    const QString staging = siblingName(target, "");
+    const QString staging = workFolder(target, "");
     if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0) {
-        r.message = QStringLiteral("Langa directorul %1 nu se poate scrie: %2")
+        r.message = QStringLiteral("In directorul %1 nu se poate scrie: %2")
                         .arg(QDir::toNativeSeparators(target), qt_error_string(errno));
         return r;
     }
@@ -157,7 +161,7 @@ RestoreJob::Result RestoreJob::run(const QString& archivePath, const QString& ta
             return r;
         }
         r.safetyBackup = safety.archivePath;
-        const QString holding = siblingName(target, "vechi-");
+        const QString holding = workFolder(target, "vechi-");
         if (::mkdir(QFile::encodeName(holding).constData(), 0700) != 0 || !moveAll(r.existing, target, holding)) {
             QDir().rmdir(holding);
             r.message = QStringLiteral("Fisierele din %1 nu pot fi mutate: %2")
