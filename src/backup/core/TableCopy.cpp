@@ -133,10 +133,6 @@ std::optional<quint32> copyCounted(const QString& source, const QString& target,
 
 } // namespace
 
-bool snapshot(const QString& source, const QString& target, QString* error) {
-    return copyCounted(source, target, error).has_value();
-}
-
 bool snapshotTogether(const QList<Pair>& tables, const std::function<void(int done, const QString& file)>& progress,
                       QString* failedFile, QString* error) {
     std::vector<quint32> counters;

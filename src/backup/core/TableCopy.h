@@ -16,9 +16,6 @@ bool isTableName(const QString& fileName);
 // A file named like a table that is not one (a picture viewer's thumbnail cache) is kept as an ordinary file.
 bool looksLikeDatabase(const QString& path);
 
-// Copies the table file `source` into the new file `target`. False, with the reason, when it cannot.
-bool snapshot(const QString& source, const QString& target, QString* error);
-
 // Copies every source table into its target so that the copies are of one moment of them all: a transaction that
 // spans several attached files is in every copy or in none. Each table is first copied on its own; then, holding a
 // read lock on every source at once (a moment no commit can pass), the few that changed meanwhile (by the change
