@@ -1,0 +1,47 @@
+#include "DataDirSettings.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+const QString FolderKey = QStringLiteral("backup/folder");
+const QString KeepKey = QStringLiteral("backup/keep");
+} // namespace
+
+DataDirSettings::DataDirSettings(const QString& dataDir)
+    : settings_(
+          std::make_unique<QSettings>(QDir(dataDir).filePath(QString::fromLatin1(FileName)), QSettings::IniFormat)) {}
+
+DataDirSettings::~DataDirSettings() = default;
+
+QString DataDirSettings::backupFolder() const {
+    return settings_->value(FolderKey).toString();
+}
+
+void DataDirSettings::setBackupFolder(const QString& folder) {
+    settings_->setValue(FolderKey, folder);
+}
+
+int DataDirSettings::backupsKept() const {
+    bool ok = false;
+    const int n = settings_->value(KeepKey).toInt(&ok);
+    return ok && n >= 1 ? n : DefaultBackupsKept;
+}
+
+void DataDirSettings::setBackupsKept(int count) {
+    settings_->setValue(KeepKey, qMax(1, count));
+}
+
+bool DataDirSettings::save(QString* error) {
+    settings_->sync();
+    if (settings_->status() == QSettings::NoError)
+        return true;
+    if (error)
+        *error = settings_->status() == QSettings::AccessError ? QStringLiteral("fisierul nu poate fi scris")
+                                                               : QStringLiteral("fisierul este deteriorat");
+    return false;
+}
+
+QString DataDirSettings::filePath() const {
+    return settings_->fileName();
+}
