@@ -49,13 +49,8 @@ private slots:
                     failure = r.message;
             }
         });
-        // FOND answered from its first status read, then TERMINARE (as the program's own process test does).
-        QString script = "@2000ms menu ADAPTARE  STATICA\n+400ms key Enter\n+400ms key Enter\n+600ms key Enter\n"
-                         "+400ms menu FOND\n+1r down 1 0x08\n+100000ms key Enter\n";
-        for (int i = 0; i < 80; ++i)
-            script += "+2000ms key Enter\n";
-        script += "+1000ms menu TERMINARE\n";
-        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Plover", dir.path(), script);
+        const ApparatusTesting::Run run =
+            ApparatusTesting::runProgram("Plover", dir.path(), ApparatusTesting::ploverFondScript());
         running = false;
         backups.join();
         QVERIFY2(run.clean(), qPrintable(run.errors));

@@ -71,4 +71,12 @@ Run runProgram(const QString& program, const QString& dir, const QString& script
     return run;
 }
 
+QString ploverFondScript() {
+    QString script = "@2000ms menu ADAPTARE  STATICA\n+400ms key Enter\n+400ms key Enter\n+600ms key Enter\n"
+                     "+400ms menu FOND\n+1r down 1 0x08\n+100000ms key Enter\n";
+    for (int i = 0; i < 80; ++i)
+        script += "+2000ms key Enter\n";
+    return script + "+1000ms menu TERMINARE\n";
+}
+
 } // namespace ApparatusTesting

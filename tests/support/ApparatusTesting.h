@@ -24,6 +24,10 @@ using Run = ProcessTesting::Ending;
 
 // Runs bin/PROGRAM in DIR with the panel script SCRIPT (written to DIR), offscreen and in simulated time, until it
 // ends (the script's TERMINARE) or timeoutMs of real time pass. `environment` adds NAME=VALUE entries.
+// Plover's FOND answered from its first status read (every light on the tick after it comes on), Enter pressed every
+// two seconds until "Ati terminat proba", then TERMINARE: a whole run that stores its results.
+QString ploverFondScript();
+
 Run runProgram(const QString& program, const QString& dir, const QString& script, int timeoutMs = 120000,
                const QStringList& environment = {});
 

@@ -18,8 +18,10 @@ namespace DataDirSchema {
 
 namespace {
 
-// The date that, with the person's code, finds an examination's row, by the names the tables give it.
-const QStringList DateKeys{QStringLiteral("Data_examinarii"), QStringLiteral("Data_ex"), QStringLiteral("DATAEX")};
+// The date that, with the person's code, finds an examination's row, by the names the tables' keys give it.
+const QStringList DateKeys{Layouts::ArchiveKey.section(QLatin1Char(';'), 1),
+                           Layouts::ClassKey.section(QLatin1Char(';'), 1),
+                           Layouts::DetailKey.section(QLatin1Char(';'), 1)};
 
 QString fieldNamed(const FieldList& fields, const QString& name) {
     for (const FieldDef& f : fields)

@@ -25,12 +25,8 @@ private slots:
         // on the tick after it comes on. "Ati terminat proba" comes after 50 random foreperiods (two and a half
         // minutes of simulated time); Enter is pressed every two seconds until then (Enter does nothing to the test
         // itself), and TERMINARE ends the program.
-        QString script = "@2000ms menu ADAPTARE  STATICA\n+400ms key Enter\n+400ms key Enter\n+600ms key Enter\n"
-                         "+400ms menu FOND\n+1r down 1 0x08\n+100000ms key Enter\n";
-        for (int i = 0; i < 80; ++i)
-            script += "+2000ms key Enter\n";
-        script += "+1000ms menu TERMINARE\n";
-        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Plover", dir.path(), script);
+        const ApparatusTesting::Run run =
+            ApparatusTesting::runProgram("Plover", dir.path(), ApparatusTesting::ploverFondScript());
         QVERIFY2(run.clean(), qPrintable(run.errors)); // TERMINARE ends it, with nothing leaked
         QVERIFY2(!run.errors.contains("panel script"), qPrintable(run.errors));
 
