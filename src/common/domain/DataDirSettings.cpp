@@ -1,5 +1,7 @@
 #include "DataDirSettings.h"
 
+#include "tables/DataFileMode.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -33,6 +35,8 @@ void DataDirSettings::setBackupsKept(int count) {
 }
 
 bool DataDirSettings::save(QString* error) {
+    // Made first with the data directory's file mode, which the settings' own rewrite keeps.
+    DataFileMode::createEmpty(filePath());
     settings_->sync();
     if (settings_->status() == QSettings::NoError)
         return true;

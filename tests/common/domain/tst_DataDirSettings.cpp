@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QtTest>
+#include <sys/stat.h>
 
 // The data directory's settings file, shared by the programs: what is read from it as it stands on disk, and that
 // writing one program's keys keeps the others'.
@@ -35,6 +37,21 @@ private slots:
         QCOMPARE(DataDirSettings(dir.path()).backupsKept(), kept);
     }
 
+    // The file takes the data directory's access, whatever the umask: a 0750 directory gives a 0640 file.
+    void theFileTakesTheDirectorysMode() {
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadGroup | QFile::ExeGroup));
+        const mode_t old = ::umask(0);
+        DataDirSettings s(dir.path());
+        s.setBackupsKept(3);
+        const bool saved = s.save();
+        ::umask(old);
+        QVERIFY(saved);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(s.filePath()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
     void writingKeepsOtherKeys() {
         QTemporaryDir dir;
         writeIni(dir.path(), "[panou]\nport=/dev/parport0\n\n[backup]\nkeep=4\n");
