@@ -193,6 +193,26 @@ private slots:
         }
     }
 
+    // A program writes its file, then marks its work done in a table. A file finished before the tables are taken
+    // (here: while the backup starts on them) is in the backup, so a backup never holds the mark without the file.
+    void fileWrittenBeforeTheTablesMomentIsIn() {
+        TestDataDir dir(TestDataDir::Content::Installation);
+        QTemporaryDir dest;
+        QVERIFY(dir.isValid() && dest.isValid());
+        const QString trial = QStringLiteral("Probe/1850312123456_proba.csv");
+        bool written = false;
+        const BackupJob::Result b = BackupJob::run(dir.path(), dest.path(), 10, [&](int, int, const QString&) {
+            if (!written)
+                written = writeFile(dir.filePath(trial), "trial rows\n");
+        });
+        QVERIFY2(b.ok, qPrintable(b.message));
+        QVERIFY(written);
+        QTemporaryDir out;
+        const RestoreJob::Result r = RestoreJob::run(b.archivePath, out.filePath("d"), false);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(sha256Of(out.filePath("d/" + trial)), sha256Of(dir.filePath(trial)));
+    }
+
     // A changed byte, a missing file, a table that fails integrity_check under a forged hash, an entry that climbs
     // out of the target: each is refused naming the file, and the target is left as it was.
     void damagedArchiveIsRefused_data() {

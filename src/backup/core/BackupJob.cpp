@@ -245,35 +245,57 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
             .arg(QDir::toNativeSeparators(backupFolder), file, w.error());
     };
 
-    const QList<Source> sources = collect(dataDir, backupFolder);
     BackupManifest& manifest = r.manifest;
     manifest.created = now;
     manifest.sourceDir = QDir(dataDir).absolutePath();
     // The tables first, all of one moment, into the temporary folder; the archive then takes those copies.
     QHash<QString, QString> copies;
     QList<TableCopy::Pair> tables;
-    for (const Source& s : sources) {
-        if (!s.folder && TableCopy::isTableName(s.path) && TableCopy::looksLikeDatabase(s.absolute)) {
-            const QString copy = QDir(scratch.path()).filePath(QString::number(tables.size()));
-            tables.append({s.absolute, copy});
-            copies.insert(s.path, copy);
+    const auto addTables = [&](const QList<Source>& listed) {
+        QList<TableCopy::Pair> added;
+        for (const Source& s : listed) {
+            if (!s.folder && !copies.contains(s.path) && TableCopy::isTableName(s.path) &&
+                TableCopy::looksLikeDatabase(s.absolute)) {
+                const QString copy = QDir(scratch.path()).filePath(QString::number(tables.size() + added.size()));
+                added.append({s.absolute, copy});
+                copies.insert(s.path, copy);
+            }
         }
-    }
-    const int total = static_cast<int>(tables.size() + sources.size());
+        tables.append(added);
+        return added;
+    };
     QString failed;
     QString error;
     const QDir root(dataDir);
-    if (!TableCopy::snapshotTogether(
-            tables,
-            [&](int done, const QString& file) {
-                if (progress)
-                    progress(done, total, root.relativeFilePath(file));
-            },
-            &failed, &error)) {
-        closeFd();
+    int total = 0;
+    const auto snapshot = [&](const QList<TableCopy::Pair>& these, int doneBefore) {
+        if (these.isEmpty() || TableCopy::snapshotTogether(
+                                   these,
+                                   [&](int done, const QString& file) {
+                                       if (progress)
+                                           progress(doneBefore + done, total, root.relativeFilePath(file));
+                                   },
+                                   &failed, &error))
+            return true;
         r.message = failed.isEmpty()
                         ? QStringLiteral("Tabelele nu pot fi copiate: %1").arg(error)
                         : QStringLiteral("Tabela %1 nu poate fi copiata: %2").arg(root.relativeFilePath(failed), error);
+        return false;
+    };
+    const QList<TableCopy::Pair> atOnce = addTables(collect(dataDir, backupFolder));
+    total = static_cast<int>(2 * atOnce.size());
+    if (!snapshot(atOnce, 0)) {
+        closeFd();
+        return r;
+    }
+    // The rest is listed only after the tables' moment: a file a program finished before it marked its work done in
+    // a table (a test's trial file) is then in the backup whenever the mark is. A table that appeared meanwhile gets
+    // a snapshot of its own.
+    const QList<Source> sources = collect(dataDir, backupFolder);
+    const QList<TableCopy::Pair> latecomers = addTables(sources);
+    total = static_cast<int>(tables.size() + sources.size());
+    if (!snapshot(latecomers, static_cast<int>(atOnce.size()))) {
+        closeFd();
         return r;
     }
     {
