@@ -111,6 +111,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     const ProgramStart start(app, QStringLiteral("Oriole"));
+    if (!start.ready())
+        return ProgramStart::NotReady;
     SingleInstance instance(QDir::currentPath());
     if (!instance.claim())
         return 0;

@@ -6,6 +6,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const ProgramStart start(app, QStringLiteral("Albatross"));
+    if (!start.ready())
+        return ProgramStart::NotReady;
     // The program works in the data directory it was started in.
     Console console;
     QObject::connect(&console, &Console::quitRequested, &app, &QApplication::quit);

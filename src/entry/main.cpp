@@ -9,6 +9,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const ProgramStart start(app, QStringLiteral("Heron"));
+    if (!start.ready())
+        return ProgramStart::NotReady;
     // The program works in the data directory it was started in.
     TCHForma main(QDir::currentPath());
     TIntroducereManualForma manual(QDir::currentPath());

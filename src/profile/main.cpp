@@ -10,6 +10,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const ProgramStart start(app, QStringLiteral("Egret"));
+    if (!start.ready())
+        return ProgramStart::NotReady;
     TableSession::addPassword(Layouts::TablePassword);
     // The program works in the data directory it was started in.
     TEgretForma window(QDir::currentPath());

@@ -17,13 +17,18 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("password"),
                       QStringLiteral("The access password (otherwise one is generated and shown once)."),
                       QStringLiteral("P")});
+    parser.addOption({QStringLiteral("server"),
+                      QStringLiteral("The laboratory's archive server (postgresql://...): the archive lives there; a "
+                                     "server that holds it already is joined."),
+                      QStringLiteral("URL")});
     parser.addOption({QStringLiteral("password-file-only"),
                       QStringLiteral("Only write a missing access-password file into an existing directory.")});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: varden-init DIR [--demo] [--password P] [--force | --password-file-only]\n");
+        std::fprintf(stderr, "usage: varden-init DIR [--demo] [--password P] [--server URL] "
+                             "[--force | --password-file-only]\n");
         return 2;
     }
     DataDirInitializer::Options o;
@@ -32,6 +37,7 @@ int main(int argc, char* argv[]) {
     o.force = parser.isSet(QStringLiteral("force"));
     o.password = parser.value(QStringLiteral("password"));
     o.passwordOnly = parser.isSet(QStringLiteral("password-file-only"));
+    o.server = parser.value(QStringLiteral("server"));
 
     const DataDirInitializer::Result r = DataDirInitializer::run(o);
     if (!r.ok) {

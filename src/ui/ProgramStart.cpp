@@ -15,10 +15,10 @@ ProgramStart::ProgramStart(QApplication& app, const QString& name) {
     QApplication::setApplicationName(name);
     RomanianLocale::install(app);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    upgradeDataDir(QDir::currentPath());
+    ready_ = upgradeDataDir(QDir::currentPath());
 }
 
-void ProgramStart::upgradeDataDir(const QString& dir) {
+bool ProgramStart::upgradeDataDir(const QString& dir) {
     // Large tables take seconds to index: past half a second the psychologist sees how far it is.
     std::unique_ptr<QProgressDialog> progress;
     const auto report = [&progress](int done, int total) {
@@ -33,6 +33,11 @@ void ProgramStart::upgradeDataDir(const QString& dir) {
     };
     const DataDirSchema::Outcome outcome = DataDirSchema::upgrade(dir, report);
     progress.reset();
+    if (outcome.serverUnreachable) {
+        messages().error(DataDirSchema::failureText(outcome));
+        return false;
+    }
     if (!outcome.ok)
         messages().warning(DataDirSchema::failureText(outcome));
+    return true;
 }

@@ -10,13 +10,21 @@ class QApplication;
 // for dates, numbers and Qt's dialogs, the Fusion style, ending on a logout as its TERMINARE does, and the data
 // directory it works in (the working directory) brought up to the current schema, with a progress window while
 // that takes time and a message when it cannot be done (the program goes on: an older directory only reads slower).
+// When the directory's archive server does not answer, the program says so and must stop before a subject is
+// examined: ready() is false and main returns.
 class ProgramStart {
 public:
     ProgramStart(QApplication& app, const QString& name);
 
-    // Brings `dir` up to the current schema as a program does at start.
-    static void upgradeDataDir(const QString& dir);
+    bool ready() const { return ready_; }
+    // The exit status of a program that could not start.
+    static constexpr int NotReady = 3;
+
+    // Brings `dir` up to the current schema as a program does at start; false when the archive server the directory
+    // names does not answer (the message shown).
+    static bool upgradeDataDir(const QString& dir);
 
 private:
     TerminationHandler termination_;
+    bool ready_ = true;
 };

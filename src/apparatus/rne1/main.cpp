@@ -7,6 +7,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const ProgramStart start(app, QStringLiteral("Kestrel"));
+    if (!start.ready())
+        return ProgramStart::NotReady;
     KestrelWindow window(PanelPorts::fromEnvironment());
     QObject::connect(&window, &TestWindow::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     if (!window.startUp())

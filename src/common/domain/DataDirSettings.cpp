@@ -8,6 +8,7 @@
 namespace {
 const QString FolderKey = QStringLiteral("backup/folder");
 const QString KeepKey = QStringLiteral("backup/keep");
+const QString ServerKey = QStringLiteral("server/address");
 } // namespace
 
 DataDirSettings::DataDirSettings(const QString& dataDir)
@@ -32,6 +33,17 @@ int DataDirSettings::backupsKept() const {
 
 void DataDirSettings::setBackupsKept(int count) {
     settings_->setValue(KeepKey, qMax(1, count));
+}
+
+QString DataDirSettings::serverAddress() const {
+    return settings_->value(ServerKey).toString().trimmed();
+}
+
+void DataDirSettings::setServerAddress(const QString& address) {
+    if (address.trimmed().isEmpty())
+        settings_->remove(ServerKey);
+    else
+        settings_->setValue(ServerKey, address.trimmed());
 }
 
 bool DataDirSettings::save(QString* error) {

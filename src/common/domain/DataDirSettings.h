@@ -12,6 +12,10 @@ class QSettings;
 //   [backup]
 //   folder=/media/usb/salvari     where Oriole writes its backups (chosen once by the psychologist)
 //   keep=10                       how many backups Oriole keeps in that folder (older ones are deleted)
+//
+//   [server]
+//   address=postgresql://lab@arhiva/laborator   the archive server shared by the laboratory's stations; without
+//                                               it every table is a file of this directory
 class DataDirSettings {
 public:
     static constexpr const char* FileName = "varden.ini";
@@ -28,6 +32,10 @@ public:
     // At least 1; a missing or unreadable value gives DefaultBackupsKept.
     int backupsKept() const;
     void setBackupsKept(int count);
+
+    // Empty when the archive is this directory's own files.
+    QString serverAddress() const;
+    void setServerAddress(const QString& address);
 
     // False, with the reason, when the file could not be written.
     bool save(QString* error = nullptr);

@@ -2,6 +2,8 @@
 
 #include "Layouts.h"
 #include "tables/Connection.h"
+#include "tables/PgConnection.h"
+#include "tables/ServerArchive.h"
 #include "tables/DataFileMode.h"
 #include "tables/DatabaseError.h"
 #include "tables/TableFiles.h"
@@ -51,6 +53,65 @@ bool notATable(const DatabaseError& e) {
 constexpr int LockWaitMs = 20000;
 constexpr int StaleLockMs = 120000;
 
+// The server's tables brought up to date: the server keeps its version, and its lock lets one program at a time do
+// it. Every table the catalogue lists gets its indexes.
+Outcome upgradeServer(const QString& address, const std::function<void(int, int)>& progress) {
+    Outcome o;
+    try {
+        PgConnection db(address);
+        db.exec(QStringLiteral("SELECT pg_advisory_lock(7314002)"));
+        struct Unlock {
+            PgConnection& db;
+            ~Unlock() {
+                try {
+                    db.exec(QStringLiteral("SELECT pg_advisory_unlock(7314002)"));
+                } catch (const DatabaseError&) {
+                    // the session's end releases it as well
+                }
+            }
+        } unlock{db};
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS varden_schema (version integer NOT NULL)"));
+        {
+            auto v = db.prepare(QStringLiteral("SELECT max(version) FROM varden_schema"), address);
+            o.from = v->step() && !v->column(0).isNull() ? int(v->column(0).toLongLong()) : 1;
+        }
+        if (o.from >= Current) {
+            o.ok = true;
+            return o;
+        }
+        TableSession::addPassword(Layouts::TablePassword);
+        QStringList files;
+        {
+            auto list = db.prepare(QStringLiteral("SELECT file_name FROM %1 ORDER BY server_name")
+                                       .arg(QLatin1String(PgConnection::CatalogueTable)),
+                                   address);
+            while (list->step())
+                files << list->columnText(0);
+        }
+        for (int i = 0; i < files.size(); ++i) {
+            if (progress)
+                progress(i, int(files.size()));
+            const TableFiles::Contents c = TableFiles::inspect(db, files[i]);
+            const QStringList statements = indexStatements(db, QStringLiteral("main"), c.tableName, c.fields);
+            db.inTransaction([&] {
+                for (const QString& sql : statements)
+                    db.exec(sql);
+            });
+        }
+        db.inTransaction([&] {
+            db.exec(QStringLiteral("DELETE FROM varden_schema"));
+            db.exec(QStringLiteral("INSERT INTO varden_schema VALUES (%1)").arg(Current));
+        });
+        o.ok = true;
+        o.upgraded = true;
+    } catch (const DatabaseError& e) {
+        o.failedFile = e.file();
+        o.reason = e.message();
+        o.serverUnreachable = e.message().startsWith(QLatin1String(PgConnection::UnreachableText));
+    }
+    return o;
+}
+
 } // namespace
 
 int version(const QString& dir) {
@@ -64,12 +125,13 @@ int version(const QString& dir) {
     return ok && v > 0 ? v : 0;
 }
 
-QStringList indexStatements(const QString& schema, const QString& tableName, const FieldList& fields) {
+QStringList indexStatements(const SqlConnection& db, const QString& schema, const QString& tableName,
+                            const FieldList& fields) {
     QStringList statements;
     const auto index = [&](const QString& suffix, const QString& columns) {
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
-                          .arg(TableFiles::quote(schema), TableFiles::quote(tableName + QLatin1Char('_') + suffix),
-                               TableFiles::quote(tableName), columns);
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(db.qualified(schema, tableName + QLatin1Char('_') + suffix), db.quote(tableName),
+                               columns);
     };
     const QString cnp = fieldNamed(fields, QStringLiteral("CNP"));
     if (!cnp.isEmpty()) {
@@ -77,21 +139,32 @@ QStringList indexStatements(const QString& schema, const QString& tableName, con
         for (const QString& key : DateKeys)
             if (date.isEmpty())
                 date = fieldNamed(fields, key);
-        index(QStringLiteral("cnp"), date.isEmpty()
-                                         ? TableFiles::quote(cnp)
-                                         : TableFiles::quote(cnp) + QStringLiteral(", ") + TableFiles::quote(date));
+        index(QStringLiteral("cnp"),
+              date.isEmpty() ? db.quote(cnp) : db.quote(cnp) + QStringLiteral(", ") + db.quote(date));
     }
     if (tableName.compare(TableFiles::baseName(Layouts::pilotSoferi().fileName), Qt::CaseInsensitive) == 0) {
         // The archive screen finds a name whatever its letter case; the report takes a period of examinations.
         if (const QString name = fieldNamed(fields, QStringLiteral("NumePrenume")); !name.isEmpty())
-            index(QStringLiteral("nume"), TableFiles::quote(name) + QStringLiteral(" COLLATE NOCASE"));
+            index(QStringLiteral("nume"), db.quote(name) + QStringLiteral(" COLLATE NOCASE"));
         if (const QString date = fieldNamed(fields, QStringLiteral("Data_examinarii")); !date.isEmpty())
-            index(QStringLiteral("data"), TableFiles::quote(date));
+            index(QStringLiteral("data"), db.quote(date));
     }
     return statements;
 }
 
 Outcome upgrade(const QString& dir, const std::function<void(int, int)>& progress) {
+    if (const QString server = ServerArchive::address(dir); !server.isEmpty()) {
+        const Outcome onServer = upgradeServer(server, progress);
+        if (!onServer.ok)
+            return onServer;
+        Outcome here = upgradeFiles(dir, progress);
+        here.upgraded = here.upgraded || onServer.upgraded;
+        return here;
+    }
+    return upgradeFiles(dir, progress);
+}
+
+Outcome upgradeFiles(const QString& dir, const std::function<void(int, int)>& progress) {
     Outcome o;
     o.from = version(dir);
     if (o.from >= Current) {
@@ -121,7 +194,7 @@ Outcome upgrade(const QString& dir, const std::function<void(int, int)>& progres
         try {
             Connection db(QDir(dir).filePath(file), Connection::Mode::OpenExisting);
             const TableFiles::Contents c = TableFiles::inspect(db, file);
-            const QStringList statements = indexStatements(QStringLiteral("main"), c.tableName, c.fields);
+            const QStringList statements = indexStatements(db, QStringLiteral("main"), c.tableName, c.fields);
             if (!statements.isEmpty())
                 db.inTransaction([&] {
                     for (const QString& sql : statements)
@@ -147,6 +220,8 @@ Outcome upgrade(const QString& dir, const std::function<void(int, int)>& progres
 }
 
 QString failureText(const Outcome& outcome) {
+    if (outcome.serverUnreachable)
+        return outcome.reason;
     return QStringLiteral("Tabelele din directorul de date nu au putut fi aduse la zi (%1: %2). Programul merge mai "
                           "departe, dar cautarile in arhiva vor fi mai lente.")
         .arg(outcome.failedFile, outcome.reason);

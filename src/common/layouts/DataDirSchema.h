@@ -2,6 +2,8 @@
 
 #include "tables/FieldDef.h"
 
+class SqlConnection;
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,9 @@
 // one table file at a time, each in its own transaction, under a lock so that two programs starting together do it
 // once; the version is written last, so an upgrade cut short is simply done again. Indexes change no row and no
 // row's place: every read that needs the tables' physical order asks for it (ORDER BY rowid).
+//
+// A directory whose archive is on a server (DataDirSettings::serverAddress) has the server's tables brought up to
+// date as well, the server keeping its own version (table varden_schema) under the server's lock.
 namespace DataDirSchema {
 
 inline constexpr int Current = 2;
@@ -30,13 +35,19 @@ struct Outcome {
     int from = 0;
     QString failedFile; // the table file (or the version file) that could not be brought up to date
     QString reason;
+    // The archive server the directory names did not answer: the program cannot work (reason says so).
+    bool serverUnreachable = false;
 };
 // `progress` hears of each table file done out of all (done, total) while the upgrade runs.
 Outcome upgrade(const QString& dir, const std::function<void(int, int)>& progress = {});
+// The directory's own files only (the station's tables when the archive is on a server).
+Outcome upgradeFiles(const QString& dir, const std::function<void(int, int)>& progress = {});
 // What a program tells the psychologist when the upgrade failed; it goes on working, only slower.
 QString failureText(const Outcome& outcome);
 
-// The statements creating the indexes a table with these fields gets, for the table `tableName` in `schema`.
-QStringList indexStatements(const QString& schema, const QString& tableName, const FieldList& fields);
+// The statements creating the indexes a table with these fields gets, for the table `tableName` in `schema` of the
+// connection `db` (its spelling of names).
+QStringList indexStatements(const SqlConnection& db, const QString& schema, const QString& tableName,
+                            const FieldList& fields);
 
 } // namespace DataDirSchema

@@ -54,34 +54,54 @@ void Connection::attach(const QString& path, const QString& schema) {
     setDurability(schema);
 }
 
-void Connection::begin() {
-    if (transactionDepth_ == 0)
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
-    ++transactionDepth_;
+void Connection::beginWrite() {
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-void Connection::commit() {
-    if (transactionDepth_ == 1) {
-        try {
-            exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            // A commit that failed (a reader holding the file past the busy timeout) writes nothing.
-            transactionDepth_ = 0;
-            if (!sqlite3_get_autocommit(db_))
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-    }
-    --transactionDepth_;
+void Connection::commitWrite() {
+    exec(QStringLiteral("COMMIT"));
 }
 
-void Connection::rollback() {
-    if (transactionDepth_ == 0)
-        return;
-    if (--transactionDepth_ > 0)
-        return;
+void Connection::rollbackWrite() {
     if (!sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<SqlStatement> Connection::prepare(const QString& sql, const QString& file) {
+    return std::make_unique<Statement>(db_, sql, file);
+}
+
+QString Connection::quote(const QString& identifier) const {
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString Connection::qualified(const QString& schema, const QString& table) const {
+    return quote(schema) + QLatin1Char('.') + quote(table);
+}
+
+qint64 Connection::dataVersion(const QString& schema, const QString& /*table*/) {
+    // One table per file: the file's version is the table's.
+    Statement s(db_, QStringLiteral("PRAGMA %1.data_version").arg(quote(schema)), QFileInfo(path_).fileName());
+    return s.step() ? s.column(0).toLongLong() : -1;
+}
+
+qint64 Connection::insertRow(const QString& qualifiedTable, const QStringList& columns,
+                             const std::vector<QVariant>& values, qint64 rowNumber, const QString& file) {
+    QString names = QStringLiteral("rowid");
+    QString marks = QStringLiteral("?");
+    for (const QString& c : columns) {
+        names += QStringLiteral(", ") + c;
+        marks += QStringLiteral(", ?");
+    }
+    Statement s(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualifiedTable, names, marks), file);
+    s.bind(1, rowNumber >= 0 ? QVariant(rowNumber) : QVariant());
+    int i = 2;
+    for (const QVariant& v : values)
+        s.bind(i++, v);
+    s.step();
+    return lastInsertRowid();
 }
 
 void Connection::exec(const QString& sql) {

@@ -3,8 +3,11 @@
 #include "Connection.h"
 #include "DatabaseError.h"
 #include "FieldValue.h"
+#include "PgConnection.h"
+#include "ServerArchive.h"
 #include "Statement.h"
 #include "TableFiles.h"
+#include "TableSession.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -81,15 +84,54 @@ void Query::setParam(const QString& name, const QVariant& value) {
         throw DatabaseError(fileName_, QStringLiteral("the query has no parameter '%1'").arg(name));
 }
 
-// Prepares the statement, attaching the table file of every table name SQLite does not know yet.
 template <typename Fn> void Query::withStatement(Fn&& fn) {
-    if (!db_)
+    const QString server = ServerArchive::address(dir_);
+    if (!server.isEmpty()) {
+        // The station's own tables are files here; every other table is the server's.
+        static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        bool local = false;
+        for (auto it = word.globalMatch(sql_); it.hasNext() && !local;)
+            local = ServerArchive::isStationTable(it.next().captured(0));
+        if (!local) {
+            withServerStatement(server, std::forward<Fn>(fn));
+            return;
+        }
+    }
+    withLocalStatement(std::forward<Fn>(fn));
+}
+
+template <typename Fn> void Query::withServerStatement(const QString& address, Fn&& fn) {
+    if (!db_ || db_->backend() != SqlConnection::Backend::Postgres)
+        db_ = std::make_unique<PgConnection>(address);
+    // A protected table the statement names must be open to this session, as its file would have to be.
+    {
+        auto s = db_->prepare(QStringLiteral("SELECT server_name, file_name, digest FROM %1 WHERE digest IS NOT NULL")
+                                  .arg(QLatin1String(PgConnection::CatalogueTable)),
+                              fileName_);
+        while (s->step()) {
+            const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(s->columnText(0))),
+                                           QRegularExpression::CaseInsensitiveOption);
+            if (named.match(sql_).hasMatch() && !TableSession::hasPasswordDigest(s->columnText(2)))
+                throw DatabaseError(s->columnText(1),
+                                    QStringLiteral("the table is protected and no valid password was given"));
+        }
+    }
+    std::unique_ptr<SqlStatement> st = db_->prepare(prepared_, fileName_);
+    for (int i = 0; i < paramCount(); ++i)
+        st->bind(i + 1, params_[size_t(i)]);
+    fn(*st);
+}
+
+// Prepares the statement, attaching the table file of every table name SQLite does not know yet.
+template <typename Fn> void Query::withLocalStatement(Fn&& fn) {
+    if (!db_ || db_->backend() != SqlConnection::Backend::Sqlite)
         db_ = std::make_unique<Connection>(QString(), Connection::Mode::InMemory);
+    auto& db = static_cast<Connection&>(*db_);
     static const QRegularExpression noTable(QStringLiteral("no such table: (?:\\w+\\.)?(.+)$"));
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::unique_ptr<Statement> st;
         try {
-            st = std::make_unique<Statement>(db_->handle(), prepared_, fileName_);
+            st = std::make_unique<Statement>(db.handle(), prepared_, fileName_);
         } catch (const DatabaseError& e) {
             const auto m = noTable.match(e.message());
             if (!m.hasMatch())
@@ -109,7 +151,7 @@ template <typename Fn> void Query::withStatement(Fn&& fn) {
                 TableFiles::inspect(check, QFileInfo(path).fileName());
             }
             const QString schema = QStringLiteral("t%1").arg(attached_.size());
-            Statement attach(db_->handle(), QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), fileName_);
+            Statement attach(db.handle(), QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), fileName_);
             attach.bind(1, path);
             attach.step();
             attached_ << schema;
@@ -125,7 +167,7 @@ template <typename Fn> void Query::withStatement(Fn&& fn) {
 
 void Query::open() {
     close();
-    withStatement([this](Statement& st) {
+    withStatement([this](SqlStatement& st) {
         fields_.clear();
         for (int c = 0; c < st.columnCount(); ++c) {
             const QString decl = st.columnDeclaredType(c);
@@ -158,18 +200,79 @@ void Query::open() {
     resetPosition();
 }
 
-void Query::forEachRow(const std::function<void(const Statement&)>& row) {
+void Query::forEachRow(const std::function<void(const SqlStatement&)>& row) {
     close();
-    withStatement([&row](Statement& st) {
+    withStatement([&row](SqlStatement& st) {
         while (st.step())
             row(st);
     });
 }
 
+bool Query::copyFromServer(int* changed) {
+    const QString server = ServerArchive::address(dir_);
+    if (server.isEmpty())
+        return false;
+    static const QRegularExpression copy(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s*(\\([^)]*\\))?\\s*(SELECT\\b.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = copy.match(prepared_);
+    if (!m.hasMatch())
+        return false;
+    QString target = m.captured(1);
+    if (target.startsWith(QLatin1Char('"')))
+        target = target.mid(1, target.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    const QString select = m.captured(3);
+    for (auto it = word.globalMatch(select); it.hasNext();)
+        if (ServerArchive::isStationTable(it.next().captured(0)))
+            return false; // reads a station's table too: not a copy from the server
+    if (!ServerArchive::isStationTable(target))
+        return false;
+
+    QString path;
+    for (const QString& candidate : {target, target + QStringLiteral(".db"), target + QStringLiteral(".dbf")}) {
+        path = TableFiles::resolve(dir_, candidate);
+        if (!path.isEmpty())
+            break;
+    }
+    if (path.isEmpty())
+        throw DatabaseError(target, QStringLiteral("table file not found"));
+    Connection file(path, Connection::Mode::OpenExisting);
+    const TableFiles::Contents c = TableFiles::inspect(file, QFileInfo(path).fileName());
+    const QString columns = m.captured(2);
+
+    PgConnection db(server);
+    auto read = db.prepare(select, fileName_);
+    for (int i = 0; i < paramCount(); ++i)
+        read->bind(i + 1, params_[size_t(i)]);
+    const int width = read->columnCount();
+    QString marks;
+    for (int i = 0; i < width; ++i)
+        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    int rows = 0;
+    file.inTransaction([&] {
+        Statement write(file.handle(),
+                        QStringLiteral("INSERT INTO %1 %2 VALUES (%3)")
+                            .arg(file.qualified(QStringLiteral("main"), c.tableName), columns, marks),
+                        QFileInfo(path).fileName());
+        while (read->step()) {
+            for (int i = 0; i < width; ++i)
+                write.bind(i + 1, read->column(i));
+            write.step();
+            write.reset();
+            ++rows;
+        }
+    });
+    *changed = rows;
+    return true;
+}
+
 int Query::execute() {
     close();
     int changed = 0;
-    withStatement([&](Statement& st) {
+    if (copyFromServer(&changed))
+        return changed;
+    withStatement([&](SqlStatement& st) {
         while (st.step()) {
         }
         changed = db_->changes();

@@ -6,11 +6,12 @@
 #include <memory>
 #include <vector>
 
-class Connection;
-class Statement;
+class SqlConnection;
+class SqlStatement;
 
 // An SQL statement over the table files of one directory. Table names in the text resolve to the files of the
-// directory (regardless of letter case), so a query may join several files. Parameters are written ":name" and
+// directory (regardless of letter case), so a query may join several files. In a directory whose archive is on a
+// server, a statement that names none of the station's own tables runs on the server. Parameters are written ":name" and
 // are numbered by their place in the text, from 0; each place is its own parameter, as the callers expect. The
 // rows of a SELECT are read like a table.
 class Query : public DataSet {
@@ -28,7 +29,7 @@ public:
     void open(); // runs a SELECT and keeps its rows
     // Runs a SELECT and hands each row to `row` as it is read, keeping none: a large result costs no more memory
     // than its rows' own use of them. The query is left closed.
-    void forEachRow(const std::function<void(const Statement&)>& row);
+    void forEachRow(const std::function<void(const SqlStatement&)>& row);
     int execute(); // runs any other statement; returns the number of rows changed
     void close();
     bool isOpen() const { return open_; }
@@ -40,13 +41,18 @@ protected:
 private:
     void parse();
     template <typename Fn> void withStatement(Fn&& fn);
+    template <typename Fn> void withLocalStatement(Fn&& fn);
+    template <typename Fn> void withServerStatement(const QString& address, Fn&& fn);
+    // "INSERT INTO <a station's table> ... SELECT <from the server's tables>": the rows read on the server, written
+    // into the file in one transaction. False when the statement is not such a copy.
+    bool copyFromServer(int* changed);
 
     QString dir_;
     QString sql_;
     QString prepared_;
     std::vector<QString> paramNames_;
     std::vector<QVariant> params_;
-    std::unique_ptr<Connection> db_;
+    std::unique_ptr<SqlConnection> db_;
     QStringList attached_;
     // The rows one after another in one block: no allocation per row on large results.
     std::vector<QVariant> cells_;

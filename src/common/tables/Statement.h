@@ -1,31 +1,31 @@
 #pragma once
 
+#include "SqlConnection.h"
+
 #include <QString>
 #include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A prepared statement that is always reset and finalized, so no read lock outlives the call that made it.
-class Statement {
+// An SQLite prepared statement; also for code that works on SQLite files themselves (schema upgrades, backups).
+class Statement : public SqlStatement {
 public:
     Statement(sqlite3* db, const QString& sql, const QString& file);
-    ~Statement();
+    ~Statement() override;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     int parameterCount() const;
-    // Binds by 1-based index. Null or invalid values bind as SQL NULL.
-    void bind(int index, const QVariant& value);
-    bool step(); // true while a row is available
-    void reset();
+    void bind(int index, const QVariant& value) override;
+    bool step() override; // true while a row is available
+    void reset() override;
 
-    int columnCount() const;
-    // A column's value as text (empty for NULL), without going through a QVariant: for reading many rows.
-    QString columnText(int column) const;
-    QString columnName(int column) const;
-    QString columnDeclaredType(int column) const;
-    QVariant column(int column) const;
+    int columnCount() const override;
+    QString columnText(int column) const override;
+    QString columnName(int column) const override;
+    QString columnDeclaredType(int column) const override;
+    QVariant column(int column) const override;
 
 private:
     sqlite3* db_;

@@ -3,7 +3,8 @@
 #include "Connection.h"
 #include "DatabaseError.h"
 #include "FieldValue.h"
-#include "Statement.h"
+#include "PgConnection.h"
+#include "ServerArchive.h"
 #include "TableFiles.h"
 
 #include <QFileInfo>
@@ -15,7 +16,7 @@ Table::Table(const QString& dir, const QString& fileName) : dir_(dir) {
 
 Table::~Table() = default;
 
-Connection& Table::connection() const {
+SqlConnection& Table::connection() const {
     requireOpen();
     return *db_;
 }
@@ -35,8 +36,14 @@ void Table::requireBrowse(const char* what) const {
 void Table::open() {
     if (isOpen())
         return;
-    path_ = TableFiles::resolveOrThrow(dir_, fileName_);
-    ownDb_ = std::make_unique<Connection>(path_, Connection::Mode::OpenExisting);
+    const QString server = ServerArchive::addressFor(dir_, fileName_);
+    if (server.isEmpty()) {
+        path_ = TableFiles::resolveOrThrow(dir_, fileName_);
+        ownDb_ = std::make_unique<Connection>(path_, Connection::Mode::OpenExisting);
+    } else {
+        path_ = server;
+        ownDb_ = std::make_unique<PgConnection>(server);
+    }
     db_ = ownDb_.get();
     try {
         finishOpen(QStringLiteral("main"));
@@ -47,7 +54,7 @@ void Table::open() {
     }
 }
 
-void Table::openOn(Connection& db, const QString& schema) {
+void Table::openOn(SqlConnection& db, const QString& schema) {
     if (isOpen())
         return;
     path_ = db.path();
@@ -61,7 +68,18 @@ void Table::openOn(Connection& db, const QString& schema) {
 }
 
 QString Table::qualified() const {
-    return TableFiles::quote(schema_) + QLatin1Char('.') + TableFiles::quote(tableName_);
+    return db_->qualified(schema_, tableName_);
+}
+
+QString Table::column(int pos) const {
+    return db_->quote(field(pos).name);
+}
+
+QString Table::columnList() const {
+    QString list;
+    for (int i = 0; i < fieldCount(); ++i)
+        list += (i ? QStringLiteral(", ") : QString()) + column(i);
+    return list;
 }
 
 void Table::finishOpen(const QString& schema) {
@@ -70,18 +88,19 @@ void Table::finishOpen(const QString& schema) {
     tableName_ = c.tableName;
     fields_ = c.fields;
     protected_ = c.isProtected;
+    db_->addWrittenTable(tableName_);
     state_ = State::Browse;
     // The first row is current; the others are learnt when needed.
     rowids_.clear();
     rowidsRead_ = false;
-    Statement first(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(qualified()),
-                    fileName_);
+    const QString rn = db_->rowNumber();
+    auto first = db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1").arg(qualified(), rn), fileName_);
     pinned_ = -1;
     placePending_ = false;
     pos_ = 0;
     eof_ = bof_ = true;
-    if (first.step())
-        pin(first.column(0).toLongLong());
+    if (first->step())
+        pin(first->column(0).toLongLong());
     loaded_ = false;
 }
 
@@ -104,8 +123,7 @@ void Table::close() {
 }
 
 qint64 Table::dataVersion() const {
-    Statement s(db_->handle(), QStringLiteral("PRAGMA %1.data_version").arg(TableFiles::quote(schema_)), fileName_);
-    return s.step() ? s.column(0).toLongLong() : -1;
+    return db_->dataVersion(schema_, tableName_);
 }
 
 void Table::loadRowids() const {
@@ -113,9 +131,9 @@ void Table::loadRowids() const {
     rowidsRead_ = true;
     // Read before the rows: a write landing in between makes the next comparison fail, never pass wrongly.
     rowidsVersion_ = dataVersion();
-    Statement s(db_->handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(qualified()), fileName_);
-    while (s.step())
-        rowids_.push_back(s.column(0).toLongLong());
+    auto s = db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2").arg(qualified(), db_->rowNumber()), fileName_);
+    while (s->step())
+        rowids_.push_back(s->column(0).toLongLong());
 }
 
 // Reads the rowids if still unread and finds the pinned row's place among them (the next row's when another
@@ -173,9 +191,10 @@ void Table::loadCurrent() const {
     row_.assign(fields_.size(), QVariant());
     if (hasRows()) {
         if (!readRow_)
-            readRow_ = std::make_unique<Statement>(
-                db_->handle(), QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(qualified()), fileName_);
-        Statement& s = *readRow_;
+            readRow_ = db_->prepare(
+                QStringLiteral("SELECT %2 FROM %1 WHERE %3 = ?").arg(qualified(), columnList(), db_->rowNumber()),
+                fileName_);
+        SqlStatement& s = *readRow_;
         s.bind(1, currentRowid());
         if (s.step())
             for (int i = 0; i < s.columnCount() && i < int(row_.size()); ++i)
@@ -251,14 +270,14 @@ void Table::post() {
         if (!cols.empty()) {
             QString set;
             for (int c : cols)
-                set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + TableFiles::quote(field(c).name) +
-                       QStringLiteral(" = ?");
-            Statement s(db_->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, set), fileName_);
+                set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + column(c) + QStringLiteral(" = ?");
+            auto s = db_->prepare(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, set, db_->rowNumber()), fileName_);
             int i = 1;
             for (int c : cols)
-                s.bind(i++, row_[size_t(c)]);
-            s.bind(i, rowid);
-            s.step();
+                s->bind(i++, row_[size_t(c)]);
+            s->bind(i, rowid);
+            s->step();
             requireOneChange("write");
         }
         state_ = State::Browse;
@@ -272,33 +291,27 @@ void Table::post() {
     inTransaction([&] {
         rowidsKnown = rowidsRead_ && dataVersion() == rowidsVersion_;
         qint64 rowid = -1;
+        const QString rn = db_->rowNumber();
         if (insertBefore_ >= 0) {
-            Statement shift1(db_->handle(),
-                             QStringLiteral("UPDATE %1 SET rowid = -(rowid + 1) WHERE rowid >= ?").arg(table),
-                             fileName_);
-            shift1.bind(1, insertBefore_);
-            shift1.step();
-            db_->exec(QStringLiteral("UPDATE %1 SET rowid = -rowid WHERE rowid < 0").arg(table));
+            auto shift1 = db_->prepare(
+                QStringLiteral("UPDATE %1 SET %2 = -(%2 + 1) WHERE %2 >= ?").arg(table, rn), fileName_);
+            shift1->bind(1, insertBefore_);
+            shift1->step();
+            db_->exec(QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0").arg(table, rn));
             rowid = insertBefore_;
         }
-        QString names = QStringLiteral("rowid");
-        QString marks = QStringLiteral("?");
+        QStringList names;
+        std::vector<QVariant> values;
         for (int c : cols) {
-            names += QStringLiteral(", ") + TableFiles::quote(field(c).name);
-            marks += QStringLiteral(", ?");
+            names << column(c);
+            values.push_back(row_[size_t(c)]);
         }
-        Statement s(db_->handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names, marks),
-                    fileName_);
-        if (rowid >= 0)
-            s.bind(1, rowid);
-        else
-            s.bind(1, QVariant());
-        int i = 2;
-        for (int c : cols)
-            s.bind(i++, row_[size_t(c)]);
-        s.step();
-        rowid = db_->lastInsertRowid();
+        rowid = db_->insertRow(table, names, values, rowid, fileName_);
         insertBefore_ = rowid;
+        // The server counts this connection's own writes too: the rows known before it are known after it, since
+        // the transaction keeps every other writer of the table out.
+        if (rowidsKnown && db_->backend() == SqlConnection::Backend::Postgres)
+            rowidsVersion_ = dataVersion();
     });
     const qint64 rowid = insertBefore_;
     insertBefore_ = -1;
@@ -329,16 +342,16 @@ void Table::remove() {
     requireBrowse("delete");
     const qint64 rowid = currentRowid();
     learnRowids();
-    Statement s(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualified()), fileName_);
-    s.bind(1, rowid);
-    s.step();
+    const QString rn = db_->rowNumber();
+    auto s = db_->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(qualified(), rn), fileName_);
+    s->bind(1, rowid);
+    s->step();
     if (db_->changes() != 1) {
         // Gone already (another program deleted it since it was located), or still there where a rowid lookup does
         // not reach it: a scan tells which.
-        Statement scan(db_->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid + 0 = ?").arg(qualified()),
-                       fileName_);
-        scan.bind(1, rowid);
-        if (scan.step())
+        auto scan = db_->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 + 0 = ?").arg(qualified(), rn), fileName_);
+        scan->bind(1, rowid);
+        if (scan->step())
             requireOneChange("delete");
     }
     // A row another program deleted since it was located is not in the list: the next one is already in its place.
@@ -370,7 +383,7 @@ bool Table::locate(const QString& keyFields, const QVariantList& values) {
     std::vector<QVariant> binds;
     for (size_t k = 0; k < idx.size(); ++k) {
         const FieldDef& f = field(idx[k]);
-        const QString col = TableFiles::quote(f.name);
+        const QString col = db_->quote(f.name);
         const QVariant v = FieldValue::toStored(values[int(k)], f, fileName_);
         if (!where.isEmpty())
             where += QStringLiteral(" AND ");
@@ -386,15 +399,15 @@ bool Table::locate(const QString& keyFields, const QVariantList& values) {
             binds.push_back(v);
         }
     }
-    Statement s(db_->handle(),
-                QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(qualified(), where),
-                fileName_);
+    auto s = db_->prepare(
+        QStringLiteral("SELECT %3 FROM %1 WHERE %2 ORDER BY %3 LIMIT 1").arg(qualified(), where, db_->rowNumber()),
+        fileName_);
     for (size_t i = 0; i < binds.size(); ++i)
-        s.bind(int(i) + 1, binds[i]);
-    if (!s.step())
+        s->bind(int(i) + 1, binds[i]);
+    if (!s->step())
         return false;
-    const qint64 rowid = s.column(0).toLongLong();
-    s.reset();
+    const qint64 rowid = s->column(0).toLongLong();
+    s->reset();
     if (!rowidsRead_) {
         pin(rowid);
         return true;

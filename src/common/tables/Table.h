@@ -1,14 +1,13 @@
 #pragma once
 
-#include "Connection.h"
 #include "DataSet.h"
+#include "SqlConnection.h"
 
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
-class Statement;
 
 // One table file of the data directory, walked in physical order (the order rows were written in) and written
 // row by row: append/insert/edit, set fields, post. Only the fields set since edit/append are written, so two
@@ -23,7 +22,7 @@ public:
     void open();
     // Opens the table held under `schema` of a connection someone else owns (a TableGroup's): its writes join that
     // connection's transaction. The connection must outlive the open table.
-    void openOn(Connection& db, const QString& schema);
+    void openOn(SqlConnection& db, const QString& schema);
     void close();
     bool isOpen() const { return state_ != State::Closed; }
     State state() const { return state_; }
@@ -61,7 +60,7 @@ public:
     // and rolling back when fn throws.
     template <typename Fn> void inTransaction(Fn&& fn) { connection().inTransaction(std::forward<Fn>(fn)); }
 
-    Connection& connection() const;
+    SqlConnection& connection() const;
     const QString& tableName() const { return tableName_; }
 
 protected:
@@ -86,6 +85,9 @@ private:
     void finishOpen(const QString& schema);
     // The table's name as SQL names it: schema and table, both quoted.
     QString qualified() const;
+    QString column(int pos) const;
+    // Every field, quoted, in order: what a row read selects.
+    QString columnList() const;
     // A write by rowid that changed no row did not happen: an error, never a success.
     void requireOneChange(const char* what) const;
 
@@ -93,11 +95,11 @@ private:
     QString path_;
     QString tableName_;
     bool protected_ = false;
-    std::unique_ptr<Connection> ownDb_;
-    Connection* db_ = nullptr;
+    std::unique_ptr<SqlConnection> ownDb_;
+    SqlConnection* db_ = nullptr;
     QString schema_;
     // The row read, prepared once per opening (declared after db_: finalized before the connection closes).
-    mutable std::unique_ptr<Statement> readRow_;
+    mutable std::unique_ptr<SqlStatement> readRow_;
     State state_ = State::Closed;
     // Every rowid in physical order, read when a walk, a count or a place first needs them: opening a table and
     // locating a row does not read them, so a lookup in a large table costs a lookup.

@@ -1,6 +1,8 @@
 #include "TableFiles.h"
 
 #include "Connection.h"
+#include "PgConnection.h"
+#include "ServerArchive.h"
 #include "DatabaseError.h"
 #include "Statement.h"
 #include "TableSession.h"
@@ -46,7 +48,114 @@ QString TableFiles::resolveOrThrow(const QString& dir, const QString& fileName) 
     return path;
 }
 
-TableFiles::Contents TableFiles::inspect(Connection& db, const QString& fileName, const QString& schema) {
+namespace {
+
+// The server side of inspect: the table's entry in the catalogue.
+TableFiles::Contents inspectOnServer(PgConnection& db, const QString& fileName) {
+    TableFiles::Contents c;
+    auto s = db.prepare(QStringLiteral("SELECT file_name, fields, digest FROM %1 WHERE server_name = ?")
+                            .arg(QLatin1String(PgConnection::CatalogueTable)),
+                        fileName);
+    s->bind(1, PgConnection::serverName(TableFiles::baseName(fileName)));
+    if (!s->step())
+        throw DatabaseError(fileName, QStringLiteral("table not found on the archive server %1").arg(db.path()));
+    c.tableName = TableFiles::baseName(s->columnText(0));
+    c.fields = TableFiles::fromFieldLines(s->columnText(1));
+    const QString digest = s->columnText(2);
+    if (!digest.isEmpty()) {
+        c.isProtected = true;
+        if (!TableSession::hasPasswordDigest(digest))
+            throw DatabaseError(fileName, QStringLiteral("the table is protected and no valid password was given"));
+    }
+    return c;
+}
+
+QString createOnServer(const QString& address, const QString& fileName, const FieldList& fields,
+                       const std::optional<QString>& password) {
+    PgConnection db(address);
+    const QString base = TableFiles::baseName(fileName);
+    const QString table = db.quote(base);
+    QString columns = QString::fromLatin1(PgConnection::RowNumberColumn) + QStringLiteral(" bigint NOT NULL");
+    for (const FieldDef& f : fields) {
+        QString type;
+        switch (f.type) {
+        case FieldType::Integer:
+            type = QStringLiteral("bigint");
+            break;
+        case FieldType::Float:
+        case FieldType::Date:
+            type = QStringLiteral("double precision");
+            break;
+        case FieldType::Text:
+            type = f.width > 0 ? QStringLiteral("varchar(%1)").arg(f.width) : QStringLiteral("text");
+            break;
+        }
+        columns += QStringLiteral(", ") + db.quote(f.name) + QLatin1Char(' ') + type;
+    }
+    const QString name = PgConnection::serverName(base);
+    // One transaction: another station sees the old table or the new one, never none.
+    db.inTransaction([&] {
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
+        db.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                    .arg(db.quote(name + QStringLiteral("_place")), table,
+                         QLatin1String(PgConnection::RowNumberColumn)));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %2 "
+                               "FOR EACH STATEMENT EXECUTE FUNCTION varden_count_write()")
+                    .arg(db.quote(name + QStringLiteral("_count")), table));
+        auto version = db.prepare(QStringLiteral("INSERT INTO %1 (name) VALUES (?) ON CONFLICT (name) DO UPDATE "
+                                                 "SET version = %1.version + 1")
+                                      .arg(QLatin1String(PgConnection::VersionTable)),
+                                  fileName);
+        version->bind(1, name);
+        version->step();
+        auto entry = db.prepare(QStringLiteral("INSERT INTO %1 (server_name, file_name, fields, digest) "
+                                               "VALUES (?, ?, ?, ?) ON CONFLICT (server_name) DO UPDATE SET "
+                                               "file_name = excluded.file_name, fields = excluded.fields, "
+                                               "digest = excluded.digest")
+                                    .arg(QLatin1String(PgConnection::CatalogueTable)),
+                                fileName);
+        entry->bind(1, name);
+        entry->bind(2, QFileInfo(fileName).fileName());
+        entry->bind(3, TableFiles::fieldLines(fields));
+        entry->bind(4, password ? QVariant(TableSession::digest(*password)) : QVariant());
+        entry->step();
+    });
+    return address;
+}
+
+} // namespace
+
+bool TableFiles::exists(const QString& dir, const QString& fileName) {
+    const QString server = ServerArchive::addressFor(dir, fileName);
+    if (server.isEmpty())
+        return !resolve(dir, fileName).isEmpty();
+    PgConnection db(server);
+    auto s = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE server_name = ?")
+                            .arg(QLatin1String(PgConnection::CatalogueTable)),
+                        fileName);
+    s->bind(1, PgConnection::serverName(baseName(fileName)));
+    return s->step();
+}
+
+QString TableFiles::fieldLines(const FieldList& fields) {
+    QString lines;
+    for (const FieldDef& f : fields)
+        lines += f.name + QLatin1Char('\t') + f.sqlType() + QLatin1Char('\n');
+    return lines;
+}
+
+FieldList TableFiles::fromFieldLines(const QString& lines) {
+    FieldList fields;
+    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        fields.push_back(FieldDef::fromSqlType(line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1)));
+    return fields;
+}
+
+TableFiles::Contents TableFiles::inspect(SqlConnection& any, const QString& fileName, const QString& schema) {
+    if (any.backend() == SqlConnection::Backend::Postgres)
+        return inspectOnServer(static_cast<PgConnection&>(any), fileName);
+    Connection& db = static_cast<Connection&>(any);
     Contents c;
     QStringList tables;
     const QString in = quote(schema);
@@ -89,6 +198,11 @@ QString TableFiles::create(const QString& dir, const QString& fileName, const Fi
                            const std::optional<QString>& password) {
     if (fields.empty())
         throw DatabaseError(fileName, QStringLiteral("a table needs at least one field"));
+    if (fileName.contains(QLatin1Char('/')))
+        throw DatabaseError(fileName, QStringLiteral("a table's file name holds no directory"));
+    const QString server = ServerArchive::addressFor(dir, fileName);
+    if (!server.isEmpty())
+        return createOnServer(server, fileName, fields, password);
     const QString wanted = QDir(dir).filePath(QFileInfo(fileName).fileName());
     QString path = resolve(dir, fileName);
     if (path.isEmpty()) {

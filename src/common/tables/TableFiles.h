@@ -6,6 +6,8 @@
 #include <optional>
 
 class Connection;
+class PgConnection;
+class SqlConnection;
 
 // Where table files are and what they hold. Each table file is an SQLite database with one table; a protected
 // table also holds the digest of its password.
@@ -23,12 +25,17 @@ public:
     static QString resolveOrThrow(const QString& dir, const QString& fileName);
     // Reads the table's name and fields; throws DatabaseError when the file is not a table of ours, or when it is
     // protected and the session lacks its password.
-    static Contents inspect(Connection& db, const QString& fileName, const QString& schema = QStringLiteral("main"));
+    static Contents inspect(SqlConnection& db, const QString& fileName, const QString& schema = QStringLiteral("main"));
     // Creates the table anew from its fields, replacing one of that name (whatever its letter case). With a password
-    // the table is protected by it. Returns the path of the file.
+    // the table is protected by it. Returns the path of the file (the server's address for a table kept there).
     static QString create(const QString& dir, const QString& fileName, const FieldList& fields,
                           const std::optional<QString>& password = std::nullopt);
-    static bool exists(const QString& dir, const QString& fileName) { return !resolve(dir, fileName).isEmpty(); }
+    // Whether the table is there: a file of the directory, or a table on the archive server the directory names.
+    static bool exists(const QString& dir, const QString& fileName);
+
+    // A table's fields as the server's catalogue keeps them ("Name<TAB>TYPE" lines) and back.
+    static QString fieldLines(const FieldList& fields);
+    static FieldList fromFieldLines(const QString& lines);
 
     static QString quote(const QString& identifier);
     static QString baseName(const QString& fileName);

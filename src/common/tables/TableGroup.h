@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Connection.h"
+#include "SqlConnection.h"
 #include "Table.h"
 
 #include <QStringList>
@@ -10,7 +10,8 @@
 #include <vector>
 
 // A few table files written as one: the first file's connection with the others attached, so one commit writes
-// all of them or none (SQLite's super-journal spans the files). A store whose rows must not exist apart, such as
+// all of them or none (SQLite's super-journal spans the files). On the archive server the tables share one
+// connection and its transaction. A store whose rows must not exist apart, such as
 // an examination's archive row and its done marks, writes through a group.
 class TableGroup {
 public:
@@ -41,6 +42,6 @@ private:
     // After a rollback the rows written before the failure are gone again: each table learns its rows anew.
     void relearnRows();
 
-    std::unique_ptr<Connection> db_;
+    std::unique_ptr<SqlConnection> db_;
     std::vector<std::unique_ptr<Table>> tables_;
 };

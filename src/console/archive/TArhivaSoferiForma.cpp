@@ -496,7 +496,7 @@ bool TArhivaSoferiForma::loadNames() {
         Query q(dir(),
                 QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi ORDER BY NumePrenume COLLATE NOCASE"));
         QStringList list;
-        q.forEachRow([&list](const Statement& row) { list << row.columnText(0); });
+        q.forEachRow([&list](const SqlStatement& row) { list << row.columnText(0); });
         nameModel_->setStringList(NameList::sortedUnique(list));
     } catch (const DatabaseError&) {
         return false;

@@ -1,5 +1,8 @@
 #include "DataDirInitializer.h"
 
+#include "domain/DataDirSettings.h"
+#include "tables/ServerArchive.h"
+
 #include "DefaultDictionaries.h"
 #include "DefaultPictures.h"
 #include "EgretData.h"
@@ -12,6 +15,7 @@
 #include "domain/Categories.h"
 #include "domain/ClassScale.h"
 #include "domain/Cnp.h"
+#include "domain/DataDirSettings.h"
 #include "domain/PasswordFile.h"
 #include "domain/PasswordHash.h"
 #include "domain/TestColumns.h"
@@ -21,6 +25,7 @@
 #include "rtf/CodePage1250.h"
 #include "tables/DataFileMode.h"
 #include "tables/DatabaseError.h"
+#include "tables/ServerArchive.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
@@ -142,6 +147,13 @@ void DataDirInitializer::createTables(const QString& dir) {
         TableFiles::create(dir, layout.fileName, layout.fields,
                            layout.isProtected ? std::optional<QString>(Layouts::TablePassword) : std::nullopt);
     EgretData::createTables(dir);
+}
+
+void DataDirInitializer::createStationTables(const QString& dir) {
+    for (const TableLayout& layout : Layouts::installationTables())
+        if (ServerArchive::isStationTable(layout.fileName))
+            TableFiles::create(dir, layout.fileName, layout.fields,
+                               layout.isProtected ? std::optional<QString>(Layouts::TablePassword) : std::nullopt);
 }
 
 void DataDirInitializer::writeLaboratory(const QString& dir) {
@@ -507,6 +519,21 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     const QString password = choosePassword();
 
     TableSession::addPassword(Layouts::TablePassword);
+    bool join = false;
+    if (!o.server.isEmpty()) {
+        DataDirSettings settings(work);
+        settings.setServerAddress(o.server);
+        QString reason;
+        if (!settings.save(&reason))
+            return fail(QStringLiteral("Cannot write %1: %2").arg(QString::fromLatin1(DataDirSettings::FileName), reason));
+        try {
+            // A server that has the archive already is joined, never replaced: other stations work on it.
+            join = TableFiles::exists(work, Layouts::pilotSoferi().fileName);
+        } catch (const DatabaseError& e) {
+            return fail(e.message());
+        }
+    }
+    r.joinedServer = join;
     // A failed run is thrown away and redone, so the many small writes need not each wait for the disk; the whole
     // directory is flushed once at the end.
     const bool durable = TableSession::durableWrites();
@@ -516,16 +543,22 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         ~Restore() { TableSession::setDurableWrites(durable); }
     } restore{durable};
     try {
-        createTables(work);
-        ListingData::createTables(work);
-        writeLaboratory(work);
-        writeDictionaries(work);
-        writeNorms(work);
-        if (o.demo) {
-            writeDemoArchive(work);
-            ListingData::writeDemoRows(work);
-            writeDemoPaperPencilHandOff(work);
-            EgretData::writeDemo(work);
+        if (join) {
+            createStationTables(work);
+            if (o.demo)
+                writeDemoPaperPencilHandOff(work);
+        } else {
+            createTables(work);
+            ListingData::createTables(work);
+            writeLaboratory(work);
+            writeDictionaries(work);
+            writeNorms(work);
+            if (o.demo) {
+                writeDemoArchive(work);
+                ListingData::writeDemoRows(work);
+                writeDemoPaperPencilHandOff(work);
+                EgretData::writeDemo(work);
+            }
         }
     } catch (const DatabaseError& e) {
         return fail(QStringLiteral("Cannot write the table %1: %2").arg(e.file(), e.message()));
@@ -557,5 +590,8 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
     const QString path = target;
     r.ok = true;
     r.message = QStringLiteral("Data directory ready: %1").arg(QDir::toNativeSeparators(path));
+    if (!o.server.isEmpty())
+        r.message += join ? QStringLiteral(" (joined the archive already on the server)")
+                          : QStringLiteral(" (its archive made on the server)");
     return r;
 }

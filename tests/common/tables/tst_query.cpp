@@ -1,3 +1,4 @@
+#include "support/ServerTesting.h"
 #include "tables/DatabaseError.h"
 #include "tables/Query.h"
 #include "tables/Table.h"
@@ -9,12 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// SQL over table files, and two processes sharing a table.
+// SQL over table files (or the archive server), and two processes sharing a table.
 class TestQuery : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    const QString server_; // empty: the tables are files
 
+public:
+    explicit TestQuery(QString server) : server_(std::move(server)) {}
+
+private:
     void addExam(const QString& cnp, const QDate& date, const QString& name, const QString& tr) {
         Table p(dir_.path(), "PilotSoferi.db");
         p.open();
@@ -36,6 +42,9 @@ class TestQuery : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY(dir_.isValid());
+        if (!server_.isEmpty())
+            QVERIFY(ServerTesting::useServer(dir_.path(), server_));
         TableFiles::create(dir_.path(), "PilotSoferi.db",
                            {textField("CNP", 13), textField("NumePrenume", 60), dateField("Data_examinarii")});
         TableFiles::create(dir_.path(), "TestEfSoferi.db",
@@ -162,5 +171,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuery)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return ServerTesting::runOnBothBackends<TestQuery>(argc, argv);
+}
 #include "tst_query.moc"

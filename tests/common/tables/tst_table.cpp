@@ -1,3 +1,4 @@
+#include "support/ServerTesting.h"
 #include "support/SpoiledTable.h"
 #include "tables/DatabaseError.h"
 #include "tables/Query.h"
@@ -9,11 +10,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The table engine as the programs use it: walking, reading and writing fields, locate and upsert.
+// The table engine as the programs use it: walking, reading and writing fields, locate and upsert; on the data
+// directory's files and on the archive server.
 class TestTable : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    const QString server_; // empty: the tables are files
+
+public:
+    explicit TestTable(QString server) : server_(std::move(server)) {}
 
     FieldList people() {
         return {textField("CNP", 13), dateField("Data_ex"), textField("Nume", 5),
@@ -30,6 +36,11 @@ class TestTable : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        if (!server_.isEmpty())
+            QVERIFY(ServerTesting::useServer(dir_.path(), server_));
+    }
     void init() { TableFiles::create(dir_.path(), "People.db", people()); }
 
     void writesAndReadsEveryType() {
@@ -286,6 +297,8 @@ private slots:
     }
     void writesThatChangeNoRowFail() {
         QFETCH(QString, operation);
+        if (!server_.isEmpty())
+            QSKIP("a torn page is a damage of a table file");
         {
             Table t(dir_.path(), "People.db");
             t.open();
@@ -353,8 +366,13 @@ private slots:
             fill(t, {{"3"}});
         }
         TableFiles::create(dir_.path(), "PEOPLE.DB", {textField("Other", 3)});
-        QVERIFY(QFile::exists(dir_.filePath("PEOPLE.DB")));
-        QVERIFY(!QFile::exists(dir_.filePath("People.db")));
+        if (server_.isEmpty()) {
+            QVERIFY(QFile::exists(dir_.filePath("PEOPLE.DB")));
+            QVERIFY(!QFile::exists(dir_.filePath("People.db")));
+        } else {
+            QVERIFY(TableFiles::exists(dir_.path(), "People.db"));
+            QVERIFY(!QFile::exists(dir_.filePath("People.db")));
+        }
         Table t(dir_.path(), "people.db");
         t.open();
         QCOMPARE(t.recordCount(), 0);
@@ -424,5 +442,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTable)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return ServerTesting::runOnBothBackends<TestTable>(argc, argv);
+}
 #include "tst_table.moc"

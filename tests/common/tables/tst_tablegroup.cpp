@@ -1,3 +1,4 @@
+#include "support/ServerTesting.h"
 #include "support/SpoiledTable.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
@@ -14,7 +15,12 @@ class TestTableGroup : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    const QString server_; // empty: the tables are files
 
+public:
+    explicit TestTableGroup(QString server) : server_(std::move(server)) {}
+
+private:
     QStringList walk(const QString& file) {
         Table t(dir_.path(), file);
         t.open();
@@ -32,6 +38,12 @@ class TestTableGroup : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        if (!server_.isEmpty())
+            QVERIFY(ServerTesting::useServer(dir_.path(), server_));
+    }
+
     void init() {
         for (const char* name : {"Archive.db", "Marks.db", "Other.db"}) {
             TableFiles::create(dir_.path(), name, {textField("K", 13), textField("V", 5)});
@@ -80,6 +92,8 @@ private slots:
     }
     void aFileThatCannotBeOpenedIsNamed() {
         QFETCH(QString, bad);
+        if (bad == "Other.db" && !server_.isEmpty())
+            QSKIP("a spoilt file is a damage of a table file");
         if (bad == "Other.db")
             QVERIFY(spoilTable(dir_.path(), bad));
         try {
@@ -92,6 +106,8 @@ private slots:
 
     // A table file that is a link is never followed out of the data directory, to read or to replace.
     void aLinkedTableIsRefused() {
+        if (!server_.isEmpty())
+            QSKIP("only a table file can be a link");
         QTemporaryDir outside;
         TableFiles::create(outside.path(), "Secret.db", {textField("K", 13)});
         QFile target(outside.filePath("Secret.db"));
@@ -108,5 +124,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableGroup)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return ServerTesting::runOnBothBackends<TestTableGroup>(argc, argv);
+}
 #include "tst_tablegroup.moc"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "SqlConnection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct pg_conn;
+
+// One connection to the laboratory's archive server (PostgreSQL, through libpq), taken from this process's pool of
+// open connections and given back when done. Its tables are described in the server's catalogue table
+// (varden_tables): the layout's own field names, types and widths, and a protected table's password digest.
+// Physical order is the row-number column varden_rn; every table's writes count up its version in varden_versions.
+class PgConnection : public SqlConnection {
+public:
+    // Connects (or takes an idle connection to the same address); throws DatabaseError naming the address when the
+    // server does not answer.
+    explicit PgConnection(const QString& address);
+    ~PgConnection() override;
+
+    pg_conn* handle() const { return conn_; }
+    const QString& address() const { return address_; }
+    Backend backend() const override { return Backend::Postgres; }
+    QString path() const override { return address_; }
+    std::unique_ptr<SqlStatement> prepare(const QString& sql, const QString& file) override;
+    void exec(const QString& sql) override;
+    int changes() const override { return changes_; }
+
+    QString rowNumber() const override { return QString::fromLatin1(RowNumberColumn); }
+    QString quote(const QString& identifier) const override;
+    QString qualified(const QString& schema, const QString& table) const override;
+    qint64 dataVersion(const QString& schema, const QString& table) override;
+    qint64 insertRow(const QString& qualifiedTable, const QStringList& columns, const std::vector<QVariant>& values,
+                     qint64 rowNumber, const QString& file) override;
+    void addWrittenTable(const QString& table) override;
+
+    // The server's name for a table or column: the layout's name in small letters, so that the programs' SQL,
+    // whose names the server folds to small letters, finds it.
+    static QString serverName(const QString& name) { return name.toLower(); }
+    // Turns the engine's SQL ("?" places, SQLite's spellings) into the server's.
+    static QString translate(const QString& sql);
+
+
+    // The layout name of a column the server reports by table and column number (for a query's field list).
+    struct ColumnInfo {
+        QString name;
+        QString declaredType;
+    };
+    ColumnInfo columnInfo(unsigned tableOid, int column);
+
+    void noteChanges(int changes) { changes_ = changes; }
+    // The message of a failed command, and its state code mapped onto the engine's busy code where it means "wait".
+    [[noreturn]] void fail(const QString& file, const QString& message, const char* sqlState) const;
+
+    static constexpr const char* RowNumberColumn = "varden_rn";
+    // How every failure to reach the server begins, followed by its address.
+    static constexpr const char* UnreachableText = "Serverul arhivei nu raspunde: ";
+    static constexpr const char* CatalogueTable = "varden_tables";
+    static constexpr const char* VersionTable = "varden_versions";
+
+protected:
+    void beginWrite() override;
+    void commitWrite() override;
+    void rollbackWrite() override;
+
+private:
+    // Sets up the catalogue, the version counter and the collation on a new database, once per process and address.
+    void prepareDatabase();
+    void loadColumns(unsigned tableOid);
+
+    pg_conn* conn_ = nullptr;
+    QString address_;
+    QStringList writtenTables_;
+    int changes_ = 0;
+    QHash<unsigned, std::vector<ColumnInfo>> columns_;
+};

@@ -1,0 +1,111 @@
+#include "../ConsoleHandOff.h"
+#include "domain/TestColumns.h"
+#include "init/DataDirInitializer.h"
+#include "layouts/Layouts.h"
+#include "support/ApparatusTesting.h"
+#include "support/ServerTesting.h"
+#include "tables/Table.h"
+#include "tables/TableSession.h"
+#include "trials/TrialFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+// A laboratory of two stations on one archive server: the office's data directory made with the server, a booth's
+// joining it; both examine a subject at the same moment (the hand-off, Plover run by a scripted panel as a real
+// process in simulated time, the archive's final write), and every row of both reaches the one archive.
+class TestStations : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twoStationsExamineAtOnceAndLoseNothing() {
+        ServerTesting::Database server;
+        QVERIFY2(server.isValid(), qPrintable(server.error()));
+        QTemporaryDir root;
+        const QString office = root.filePath("birou");
+        const QString booth = root.filePath("cabina");
+        DataDirInitializer::Options o;
+        o.dir = office;
+        o.demo = true;
+        o.password = QStringLiteral("acces-birou");
+        o.server = server.address();
+        DataDirInitializer::Result made = DataDirInitializer::run(o);
+        QVERIFY2(made.ok, qPrintable(made.message));
+        QVERIFY(!made.joinedServer);
+        o.dir = booth;
+        o.demo = false;
+        made = DataDirInitializer::run(o);
+        QVERIFY2(made.ok, qPrintable(made.message));
+        QVERIFY(made.joinedServer); // the archive the office made is kept, not replaced
+
+        // The archive is the server's: no archive file at the booth, and the booth sees the office's archive.
+        QVERIFY(!QFile::exists(QDir(booth).filePath("PilotSoferi.db")));
+        QVERIFY(!QFile::exists(QDir(office).filePath("PilotSoferi.db")));
+        TableSession::addPassword(Layouts::TablePassword);
+        const auto examinations = [](const QString& dir) {
+            Table t(dir, "PilotSoferi.db");
+            t.open();
+            return t.recordCount();
+        };
+        const int before = examinations(booth);
+        QVERIFY(before > 0);
+        QCOMPARE(examinations(office), before);
+
+        const QDate today = QDate::currentDate();
+        ExamenCurent atOffice = ConsoleHandOff::subject(901);
+        ExamenCurent atBooth = ConsoleHandOff::subject(902);
+        atBooth.CNP = QStringLiteral("1850312123456");
+        atBooth.NumePrenume = QStringLiteral("POPA ANDREI");
+        QVERIFY(ConsoleHandOff::handOff(office, atOffice, today));
+        QVERIFY(ConsoleHandOff::handOff(booth, atBooth, today));
+
+        ApparatusTesting::Run officeRun;
+        ApparatusTesting::Run boothRun;
+        {
+            std::thread first([&] {
+                officeRun = ApparatusTesting::runProgram("Plover", office, ApparatusTesting::ploverFondScript());
+            });
+            boothRun = ApparatusTesting::runProgram("Plover", booth, ApparatusTesting::ploverFondScript());
+            first.join();
+        }
+        QVERIFY2(officeRun.clean(), qPrintable(officeRun.errors));
+        QVERIFY2(boothRun.clean(), qPrintable(boothRun.errors));
+        bool officeWritten = false;
+        bool boothWritten = false;
+        {
+            std::thread first([&] { officeWritten = ConsoleHandOff::writeArchive(office, atOffice); });
+            boothWritten = ConsoleHandOff::writeArchive(booth, atBooth);
+            first.join();
+        }
+        QVERIFY(officeWritten);
+        QVERIFY(boothWritten);
+
+        const QString column = QStringLiteral("T%1").arg(TestColumns::Tr);
+        for (const auto& [dir, exam] : {std::pair{office, atOffice}, std::pair{booth, atBooth}}) {
+            // Read from the other station: it is one archive.
+            const QString other = dir == office ? booth : office;
+            const auto read = [&](const QString& table, const QString& key, const QString& field) {
+                return ApparatusTesting::stored(other, table, key, exam.CNP, today, field);
+            };
+            QCOMPARE(read("Plover.dbf", Layouts::DetailKey, "CORECTE").toInt(), 50);
+            QCOMPARE(read("CoefB2.db", Layouts::ClassKey, column).toDouble(), 0.02);
+            QVERIFY(read("B2.db", Layouts::ClassKey, column).toInt() >= 1);
+            QCOMPARE(read("TestEfSoferi.db", Layouts::ArchiveKey, "TR").toString(), QStringLiteral("D"));
+            QCOMPARE(read("PilotSoferi.db", Layouts::ArchiveKey, "NrRegistru").toLongLong(), exam.NrRegistru);
+            // The hand-off and the trial file are the station's own.
+            Table serie(dir, "SerieSoferi.db");
+            serie.open();
+            QCOMPARE(serie.asString("CNP"), exam.CNP);
+            QCOMPARE(serie.asString("Test5"), QStringLiteral("D"));
+            QVERIFY(QFile::exists(TrialFile::path(dir, exam.CNP, today, "Plover")));
+            QVERIFY(!QFile::exists(TrialFile::path(other, exam.CNP, today, "Plover")));
+        }
+        QCOMPARE(examinations(office), before + 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStations)
+#include "tst_stations.moc"
