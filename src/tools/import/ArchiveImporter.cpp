@@ -243,7 +243,7 @@ private:
             }
         });
         result.written = int(rows.size());
-        result.note = QStringLiteral("inlocuieste cele %1 randuri anterioare ale tabelului").arg(before);
+        result.note = QStringLiteral("a inlocuit continutul anterior al tabelului (%1 randuri)").arg(before);
     }
 
     const ArchiveImporter::Options& o_;

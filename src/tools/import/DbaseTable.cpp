@@ -28,6 +28,15 @@ LegacyType typeOf(char native) {
 } // namespace
 
 DbaseTable::DbaseTable(const QString& path) {
+    try {
+        openFile(path);
+    } catch (...) {
+        release(); // the destructor does not run for a constructor that throws
+        throw;
+    }
+}
+
+void DbaseTable::openFile(const QString& path) {
     // The header is checked against the file before shapelib is trusted with it: a table cut short would
     // otherwise read past its end.
     QFile f(path);
@@ -66,8 +75,14 @@ DbaseTable::DbaseTable(const QString& path) {
 }
 
 DbaseTable::~DbaseTable() {
-    if (dbf_)
+    release();
+}
+
+void DbaseTable::release() {
+    if (dbf_) {
         DBFClose(handle(dbf_));
+        dbf_ = nullptr;
+    }
 }
 
 bool DbaseTable::read(int row, std::vector<LegacyValue>& values) {

@@ -15,6 +15,9 @@ public:
     bool read(int row, std::vector<LegacyValue>& values) override;
 
 private:
+    void openFile(const QString& path);
+    void release();
+
     void* dbf_ = nullptr; // DBFHandle
     int rows_ = 0;
     std::vector<char> native_;

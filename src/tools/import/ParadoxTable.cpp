@@ -11,6 +11,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -76,6 +77,15 @@ void paradoxError(px_doc*, int, const char* msg, void* data) {
 }
 
 ParadoxTable::ParadoxTable(const QString& path) : path_(path) {
+    try {
+        openFile(path);
+    } catch (...) {
+        release(); // the destructor does not run for a constructor that throws
+        throw;
+    }
+}
+
+void ParadoxTable::openFile(const QString& path) {
     fp_ = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!fp_)
         throw LegacyTableError(QStringLiteral("nu poate fi deschis: %1").arg(QString::fromLocal8Bit(strerror(errno))));
@@ -114,12 +124,19 @@ ParadoxTable::ParadoxTable(const QString& path) : path_(path) {
 }
 
 ParadoxTable::~ParadoxTable() {
+    release();
+}
+
+void ParadoxTable::release() {
     if (doc_) {
         PX_close(doc_);
         PX_delete(doc_);
+        doc_ = nullptr;
     }
-    if (fp_)
+    if (fp_) {
         std::fclose(fp_);
+        fp_ = nullptr;
+    }
 }
 
 bool ParadoxTable::read(int row, std::vector<LegacyValue>& values) {
@@ -134,6 +151,9 @@ bool ParadoxTable::read(int row, std::vector<LegacyValue>& values) {
         char* data = record_.data() + offsets_[i];
         const int len = lengths_[i];
         LegacyValue& v = values[i];
+        // A blank field of any type is all zero bytes.
+        if (std::all_of(data, data + len, [](char c) { return c == 0; }))
+            continue;
         switch (types_[i]) {
         case pxfAlpha: {
             char* s = nullptr;

@@ -20,6 +20,9 @@ public:
     bool isEncrypted() const { return encrypted_; }
 
 private:
+    void openFile(const QString& path);
+    void release();
+
     FILE* fp_ = nullptr;
     px_doc* doc_ = nullptr;
     int rows_ = 0;

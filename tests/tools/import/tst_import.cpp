@@ -1,0 +1,493 @@
+#include "import/ArchiveImporter.h"
+#include "import/ParadoxTable.h"
+#include "importfixture/LegacyArchiveWriter.h"
+
+#include "domain/DateValue.h"
+#include "domain/PasswordFile.h"
+#include "domain/PasswordHash.h"
+#include "domain/TextCipher.h"
+#include "layouts/Layouts.h"
+#include "support/TestDataDir.h"
+#include "tables/Table.h"
+#include "tables/TableFiles.h"
+#include "tables/TableSession.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using W = LegacyArchiveWriter;
+
+namespace {
+
+const QString Stefanescu = QStringLiteral("ŞTEFĂNESCU ŢICU");
+const QString Ionescu = QStringLiteral("ÎONESCU ÂNA");
+const QString Cnp1 = QStringLiteral("1850312123456");
+const QString Cnp2 = QStringLiteral("2900101123456");
+
+// A row of a layout: every field empty but the named ones.
+W::Row rowOf(const TableLayout& layout, const QVariantMap& values) {
+    W::Row row(layout.fields.size());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int p = layout.indexOf(it.key());
+        if (p < 0)
+            qFatal("no field %s in %s", qPrintable(it.key()), qPrintable(layout.fileName));
+        row[size_t(p)] = it.value();
+    }
+    return row;
+}
+
+QByteArray digestOfFiles(const QString& dir) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+        QFile f(QDir(dir).filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        h.addData(name.toUtf8());
+        h.addData(f.readAll());
+    }
+    return h.result();
+}
+
+const ImportReport::TableResult* resultOf(const ImportReport& r, const QString& file) {
+    for (const auto& t : r.tables)
+        if (t.file == file)
+            return &t;
+    return nullptr;
+}
+
+QStringList reasons(const ImportReport::TableResult& t) {
+    QStringList s;
+    for (const auto& r : t.refusals)
+        s << r.reason;
+    return s;
+}
+
+} // namespace
+
+// The old archive of a laboratory, written with the format libraries: every kind of table the import carries
+// (installation data, the archive with a protected table, class and coefficient tables, a detail table), rows it
+// must refuse, a table whose layout does not fit, damaged files, a table it does not know and the access password.
+class OldArchive {
+public:
+    OldArchive() : dir(temp.filePath(QStringLiteral("old"))) { QDir().mkpath(dir); }
+    QTemporaryDir temp;
+    QString dir;
+    QString path(const QString& file) const { return QDir(dir).filePath(file); }
+
+    static constexpr const char* Password = "Parola1";
+
+    void writeAll() {
+        writeInstallation();
+        writeArchive();
+        writeResults();
+        writeOddFiles();
+        writePasswordFile(Password);
+    }
+
+    void writeInstallation() {
+        const TableLayout lab = Layouts::codLaborator();
+        W::writeParadox(path(lab.fileName), W::fieldsOf(lab),
+                        {rowOf(lab, {{"Cod_Laborator", "B12"}, {"Antet", QStringLiteral("LABORATORUL B12 BRAŞOV")}})});
+        const TableLayout act = Layouts::tipActivitate();
+        W::writeParadox(path(act.fileName), W::fieldsOf(act),
+                        {rowOf(act, {{"NrCrt", "0"}, {"DenumireActivit", "Categoria B"}}),
+                         rowOf(act, {{"NrCrt", "1"}, {"DenumireActivit", "Categoria C"}}),
+                         rowOf(act, {{"NrCrt", "2"}, {"DenumireActivit", QStringLiteral("Taxi în oraş")}})},
+                        852);
+        const TableLayout psy = Layouts::codPsiholog();
+        std::vector<W::Field> psyFields = W::fieldsOf(psy);
+        psyFields[size_t(psy.indexOf("Parola"))].width = 20; // the old table kept the password in clear, short
+        W::writeParadox(path(psy.fileName), psyFields,
+                        {rowOf(psy, {{"NrCrt", 1},
+                                     {"Nume", "POPA"},
+                                     {"Prenume", "ANA"},
+                                     {"Parola", "secret1"},
+                                     {"Cod_Psiholog", "PS0101"}})},
+                        1250, QString::fromLatin1(Layouts::TablePassword.toLatin1()));
+    }
+
+    static W::Row pilotRow(const QString& cnp, const QString& name, const QDate& date, const QString& company,
+                           const QVariant& noticeAt = {}) {
+        const TableLayout l = Layouts::pilotSoferi();
+        return rowOf(l, {{"NrRegistru", 17},
+                         {"CNP", cnp},
+                         {"NumePrenume", name},
+                         {"Beneficiar", company},
+                         {"Motivul1", "ANGAJARE"},
+                         {"TipActivitate", "0-1"},
+                         {"Cod_Laborator", "B12"},
+                         {"CodPsihologi", "PS0101"},
+                         {"Aviz", "11"},
+                         {"Data_examinarii", date},
+                         {"Data_Aviz", noticeAt},
+                         {"ParolaPsiholog", "secret1"},
+                         {"NrCrtSocietate", -1}});
+    }
+
+    // The archive: PilotSoferi.db protected and in DOS 852 (its notice date a timestamp, its company field wider
+    // than the system's), TestEfSoferi.db in Windows-1250.
+    void writeArchive() {
+        const TableLayout pilot = Layouts::pilotSoferi();
+        std::vector<W::Field> fields = W::fieldsOf(pilot);
+        fields[size_t(pilot.indexOf("Data_Aviz"))].type = W::Type::Timestamp;
+        fields[size_t(pilot.indexOf("Beneficiar"))].width = 40;
+        W::writeParadox(
+            path(pilot.fileName), fields,
+            {pilotRow(Cnp1, Stefanescu, {2019, 5, 14}, "SC ALFA SRL", QDateTime({2019, 5, 14}, {10, 30})),
+             pilotRow(Cnp1, Stefanescu, {2022, 6, 1}, "SC ALFA SRL"),
+             pilotRow(Cnp2, Ionescu, {2021, 2, 2}, QStringLiteral("SC ŢARA SRL")),
+             pilotRow("1851312123456", "FARA DATA", {2021, 2, 2}, "X"),          // month 13 in the code
+             pilotRow("1700101123456", "VECHI", {1850, 1, 1}, "X"),              // a date out of range
+             pilotRow("1700101123456", "LUNG", {2020, 1, 1}, QString(35, 'B')), // too wide for the system
+             pilotRow(Cnp1, Stefanescu, {2019, 5, 14}, "SC ALFA SRL")},         // the same examination twice
+            852, QString::fromLatin1(Layouts::TablePassword.toLatin1()));
+        const TableLayout tests = Layouts::testEfSoferi();
+        W::writeParadox(path(tests.fileName), W::fieldsOf(tests),
+                        {rowOf(tests, {{"CNP", Cnp1}, {"Data_examinarii", QDate(2019, 5, 14)}, {"TR", "D"}}),
+                         rowOf(tests, {{"CNP", Cnp1}, {"Data_examinarii", QDate(2022, 6, 1)}, {"TR", "D"}}),
+                         rowOf(tests, {{"CNP", Cnp2}, {"Data_examinarii", QDate(2021, 2, 2)}})});
+    }
+
+    // A class table, a coefficient table whose date is text (not the layout), and the TR detail table in DOS 852
+    // whose fields after the key have names of their own (read by position).
+    void writeResults() {
+        const TableLayout classes = Layouts::classTable("B2");
+        W::writeParadox(path(classes.fileName), W::fieldsOf(classes),
+                        {rowOf(classes, {{"CNP", Cnp1}, {"Data_ex", QDate(2019, 5, 14)}, {"T5", 4.0}})});
+        const TableLayout coef = Layouts::coefTable("B2");
+        std::vector<W::Field> coefFields = W::fieldsOf(coef);
+        coefFields[1] = {"Data_ex", W::Type::Text, 10};
+        W::writeParadox(path(coef.fileName), coefFields, {});
+        const TableLayout plover = Layouts::ploverDetail();
+        std::vector<W::Field> f = W::fieldsOf(plover);
+        for (size_t i = 7; i < f.size(); ++i)
+            f[i].name = QStringLiteral("F%1").arg(i);
+        W::Row row = rowOf(plover, {{"NUMEPRENUM", Stefanescu},
+                                    {"CNP", Cnp1},
+                                    {"VARSTA", 34},
+                                    {"STUDII", "liceale"},
+                                    {"FUNCTIE", QStringLiteral("ŞOFER")},
+                                    {"DATAEX", QDate(2019, 5, 14)},
+                                    {"NRREGISTRU", 17},
+                                    {"NRSTIMULI", 50},
+                                    {"CORECTE", 47},
+                                    {"B2", 0.4512},
+                                    {"B5", 0.87}});
+        W::writeDbase(path(plover.fileName), f, {row}, 0x64);
+    }
+
+    void writeOddFiles() {
+        // A detail table cut short after its header.
+        const TableLayout merlin = Layouts::merlinDetail();
+        std::vector<W::Row> rows(40, rowOf(merlin, {{"CNP", Cnp1}, {"DATAEX", QDate(2019, 5, 14)}}));
+        W::writeDbase(path(merlin.fileName), W::fieldsOf(merlin), rows);
+        QFile cut(path(merlin.fileName));
+        if (!cut.resize(1200))
+            qFatal("cannot cut");
+        // A class table that is no Paradox table at all.
+        QFile junk(path("B5.db"));
+        if (!junk.open(QIODevice::WriteOnly) || junk.write(QByteArray(4096, 'x')) != 4096)
+            qFatal("cannot write");
+        junk.close();
+        // A table the import does not know, and a hand-off table left behind.
+        W::writeParadox(path("Ceva.db"), {{"A", W::Type::Text, 5}}, {{QString("x")}});
+        const TableLayout serie = Layouts::serieSoferi();
+        W::writeParadox(path(serie.fileName), W::fieldsOf(serie), {});
+    }
+
+    // The old console's file: the cipher's raw bytes on the first line.
+    void writePasswordFile(const QByteArray& password) {
+        const QByteArray cipher = EncryptText(password, TextCipher::PasswordKey, TextCipher::PasswordMultiplier,
+                                              TextCipher::PasswordIncrement);
+        if (cipher.contains('\n') || cipher.contains('\r'))
+            qFatal("choose another password for the fixture");
+        QFile f(path(PasswordFile::FileName));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write");
+        f.write(cipher + "\r\n");
+    }
+};
+
+class TestImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TableSession::setBusyTimeoutMs(500); }
+
+    // Texts come from the code page the table names, dates with their time of day; a protected table reads
+    // without the password.
+    void readsTheOldFormats_data() {
+        QTest::addColumn<bool>("paradox");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<bool>("isProtected");
+        QTest::addColumn<QString>("expectedPage");
+        QTest::newRow("Paradox DOS 852") << true << 852 << false << "CP852";
+        QTest::newRow("Paradox Windows-1250") << true << 1250 << false << "CP1250";
+        QTest::newRow("Paradox protected") << true << 852 << true << "CP852";
+        QTest::newRow("dBase DOS 852") << false << 0x64 << false << "CP852";
+        QTest::newRow("dBase Windows-1250") << false << 0xC8 << false << "CP1250";
+    }
+    void readsTheOldFormats() {
+        QFETCH(bool, paradox);
+        QFETCH(int, codePage);
+        QFETCH(bool, isProtected);
+        QFETCH(QString, expectedPage);
+        QTemporaryDir temp;
+        const QString path = temp.filePath(paradox ? "t.db" : "t.dbf");
+        std::vector<W::Field> fields{{"NUME", W::Type::Text, 30}, {"ZI", W::Type::Date, 0},
+                                     {"N", W::Type::Number, 0},   {"L", W::Type::Logical, 0},
+                                     {"I", W::Type::Long, 0}};
+        if (paradox)
+            fields.push_back({"MOMENT", W::Type::Timestamp, 0});
+        const W::Row row{Stefanescu + QStringLiteral(" ÎÂşţă"), QDate(2004, 3, 5), 0.4512, true, 123,
+                         QDateTime({2004, 3, 5}, {14, 45, 30})};
+        const W::Row empty(fields.size());
+        if (paradox)
+            W::writeParadox(path, fields, {row, empty}, codePage, isProtected ? "plank" : "");
+        else
+            W::writeDbase(path, fields, {row, empty}, codePage);
+
+        auto t = LegacyTable::open(path);
+        QCOMPARE(t->codePage(), expectedPage);
+        if (paradox)
+            QCOMPARE(static_cast<ParadoxTable*>(t.get())->isEncrypted(), isProtected);
+        QCOMPARE(t->rowCount(), 2);
+        std::vector<LegacyValue> v;
+        QVERIFY(t->read(0, v));
+        QCOMPARE(v[0].text, Stefanescu + QStringLiteral(" ÎÂşţă"));
+        QCOMPARE(v[1].kind, LegacyValue::Kind::Date);
+        QCOMPARE(DateValue::toDate(v[1].number), QDate(2004, 3, 5));
+        QCOMPARE(v[1].number, DateValue::fromDate(QDate(2004, 3, 5))); // a date carries no time
+        QCOMPARE(v[2].number, 0.4512);
+        QCOMPARE(v[3].number, 1.0);
+        QCOMPARE(v[4].number, 123.0);
+        if (paradox) {
+            QCOMPARE(DateValue::toDate(v[5].number), QDate(2004, 3, 5));
+            const double fraction = v[5].number - std::floor(v[5].number);
+            QVERIFY(std::fabs(fraction - (14 * 3600 + 45 * 60 + 30) / 86400.0) < 1e-7);
+        }
+        QVERIFY(t->read(1, v));
+        for (size_t i = 0; i < v.size(); ++i)
+            QVERIFY2(v[i].kind == LegacyValue::Kind::Null, qPrintable(QString::number(i)));
+    }
+
+    void importsTheArchiveAndASecondRunAddsNothing() {
+        OldArchive old;
+        old.writeAll();
+        const QByteArray before = digestOfFiles(old.dir);
+        const QString newDir = old.temp.filePath("new"); // not there yet: made by the initializer
+
+        const ArchiveImporter::Outcome first = ArchiveImporter::run({old.dir, newDir, false});
+        const ImportReport& r = first.report;
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(first.generatedPassword.isEmpty()); // the old password is the directory's
+        QCOMPARE(digestOfFiles(old.dir), before);
+
+        const auto* pilot = resultOf(r, "PilotSoferi.db");
+        QVERIFY(pilot);
+        QCOMPARE(pilot->read, 7);
+        QCOMPARE(pilot->written, 3);
+        QCOMPARE(pilot->alreadyPresent, 1);
+        const QStringList why = reasons(*pilot);
+        QCOMPARE(why.size(), 3);
+        QVERIFY2(why[0].startsWith("CNP invalid") && why[0].contains("1851312123456"), qPrintable(why[0]));
+        QVERIFY2(why[1].startsWith("data in afara intervalului") && why[1].contains("1/1/1850"), qPrintable(why[1]));
+        QVERIFY2(why[2].contains("Beneficiar nu incape: 35 caractere, latimea este 30"), qPrintable(why[2]));
+        QCOMPARE(pilot->refusals[0].row, 4);
+
+        QVERIFY(resultOf(r, "CoefB2.db")->failure.startsWith("structura nu corespunde: campul Data_ex"));
+        QVERIFY(resultOf(r, "B5.db")->failure.startsWith("tabel deteriorat"));
+        QVERIFY2(resultOf(r, "Merlin.dbf")->failure.startsWith("tabel deteriorat: fisier trunchiat"),
+                 qPrintable(resultOf(r, "Merlin.dbf")->failure));
+        QCOMPARE(r.unknownTables, QStringList{"Ceva.db"});
+        QCOMPARE(r.transientTables, QStringList{"SerieSoferi.db"});
+
+        // The archive as the programs read it.
+        Table p(newDir, "PilotSoferi.db");
+        p.open();
+        QCOMPARE(p.recordCount(), 3);
+        QVERIFY(p.locate(Layouts::ArchiveKey, {Cnp1, QDate(2019, 5, 14)}));
+        QCOMPARE(p.asString("NumePrenume"), Stefanescu);
+        QCOMPARE(p.asString("ParolaPsiholog"), QString()); // no password copied into examination rows
+        const double notice = p.asFloat("Data_Aviz");
+        QCOMPARE(DateValue::toDate(notice), QDate(2019, 5, 14));
+        QVERIFY(std::fabs(notice - std::floor(notice) - 10.5 / 24) < 1e-7);
+        QCOMPARE(p.asInteger("NrCrtSocietate"), -1);
+        QVERIFY(p.locate(Layouts::ArchiveKey, {Cnp2, QDate(2021, 2, 2)}));
+        QCOMPARE(p.asString("NumePrenume"), Ionescu);
+        QCOMPARE(p.asString("Beneficiar"), QStringLiteral("SC ŢARA SRL"));
+
+        Table flags(newDir, "TestEfSoferi.db");
+        flags.open();
+        QCOMPARE(flags.recordCount(), 3);
+        QVERIFY(flags.locate(Layouts::ArchiveKey, {Cnp1, QDate(2022, 6, 1)}));
+        QCOMPARE(flags.asString("TR"), QStringLiteral("D"));
+
+        Table psy(newDir, "CodPsiholog.db");
+        psy.open();
+        QVERIFY(psy.locate("Cod_Psiholog", {"PS0101"}));
+        QVERIFY(PasswordHash::isHash(psy.asString("Parola")));
+        QCOMPARE(PasswordHash::verify(psy.asString("Parola"), "secret1"), PasswordHash::Result::Match);
+
+        const auto line = PasswordFile::firstLine(newDir);
+        QVERIFY(line && PasswordHash::isHash(QString::fromLatin1(*line)));
+        QVERIFY(PasswordFile::matches(*line, OldArchive::Password));
+
+        Table act(newDir, "TipActivitate.db"); // the laboratory's own list replaces the defaults, in its order
+        act.open();
+        QCOMPARE(act.recordCount(), 3);
+        act.last();
+        QCOMPARE(act.asString(1), QStringLiteral("Taxi în oraş"));
+        Table lab(newDir, "CodLaborator.db");
+        lab.open();
+        lab.first();
+        QCOMPARE(lab.asString(0), QStringLiteral("B12"));
+        QCOMPARE(lab.recordCount(), 1);
+
+        Table classes(newDir, "B2.db");
+        classes.open();
+        QVERIFY(classes.locate(Layouts::ClassKey, {Cnp1, QDate(2019, 5, 14)}));
+        QCOMPARE(classes.asFloat(6), 4.0);
+        Table plover(newDir, "Plover.dbf");
+        plover.open();
+        QVERIFY(plover.locate(Layouts::DetailKey, {Cnp1, QDate(2019, 5, 14)}));
+        QCOMPARE(plover.asString(0), Stefanescu);
+        QCOMPARE(plover.asString(4), QStringLiteral("ŞOFER"));
+        QCOMPARE(plover.asInteger(8), 47);
+        QCOMPARE(plover.asFloat(17), 0.4512);
+
+        QFile report(QDir(newDir).filePath(ArchiveImporter::ReportFile));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString reportText = QString::fromUtf8(report.readAll());
+        QCOMPARE(reportText, r.text());
+        QVERIFY(reportText.contains("randul 4 refuzat: CNP invalid"));
+        QVERIFY(reportText.contains("Tabele necunoscute, neimportate: Ceva.db"));
+
+        // Run again: nothing added, everything already there.
+        const ArchiveImporter::Outcome second = ArchiveImporter::run({old.dir, newDir, false});
+        QVERIFY2(second.report.ok, qPrintable(second.report.error));
+        QCOMPARE(second.report.totalWritten(), 0);
+        QCOMPARE(resultOf(second.report, "PilotSoferi.db")->alreadyPresent, 4);
+        QCOMPARE(resultOf(second.report, "TipActivitate.db")->alreadyPresent, 3);
+        QCOMPARE(resultOf(second.report, "Plover.dbf")->alreadyPresent, 1);
+        QVERIFY(second.report.passwordFile.contains("exista deja"));
+        p.refresh();
+        QCOMPARE(p.recordCount(), 3);
+        psy.refresh();
+        QCOMPARE(psy.recordCount(), 1);
+        QCOMPARE(digestOfFiles(old.dir), before);
+    }
+
+    // Cut short while a table is being written, that table keeps nothing of the run; run again, it is completed
+    // and nothing is there twice.
+    void anInterruptedRunIsCompletedByRunningAgain() {
+        OldArchive old;
+        old.writeInstallation();
+        const TableLayout pilot = Layouts::pilotSoferi();
+        std::vector<W::Row> rows;
+        for (int i = 0; i < 5000; ++i)
+            rows.push_back(OldArchive::pilotRow(QStringLiteral("18503121%1").arg(i, 5, 10, QLatin1Char('0')),
+                                                QStringLiteral("SUBIECT %1").arg(i), QDate(2020, 1, 1).addDays(i % 700),
+                                                "SC ALFA SRL"));
+        W::writeParadox(old.path(pilot.fileName), W::fieldsOf(pilot), rows);
+        TestDataDir data(TestDataDir::Content::Installation);
+
+        struct Stop {};
+        bool stopped = false;
+        try {
+            ArchiveImporter::run({old.dir, data.path(), false}, [](const QString& file, int done, int total) {
+                if (file == "PilotSoferi.db" && done > total / 2 && done < total)
+                    throw Stop{}; // in the middle of writing the table
+            });
+        } catch (const Stop&) {
+            stopped = true;
+        }
+        QVERIFY(stopped);
+        Table p(data.path(), pilot.fileName);
+        p.open();
+        QCOMPARE(p.recordCount(), 0);
+        Table psy(data.path(), "CodPsiholog.db");
+        psy.open();
+        QCOMPARE(psy.recordCount(), 1); // written before the cut
+
+        const ArchiveImporter::Outcome again = ArchiveImporter::run({old.dir, data.path(), false});
+        QVERIFY2(again.report.ok, qPrintable(again.report.error));
+        QCOMPARE(resultOf(again.report, "PilotSoferi.db")->written, 5000);
+        QCOMPARE(resultOf(again.report, "CodPsiholog.db")->alreadyPresent, 1);
+        p.refresh();
+        QCOMPARE(p.recordCount(), 5000);
+        psy.refresh();
+        QCOMPARE(psy.recordCount(), 1);
+    }
+
+    void refusesWhatItCannotImport_data() {
+        QTest::addColumn<QString>("oldKind");
+        QTest::addColumn<QString>("newKind");
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("old is a file") << "file" << "fresh" << false << "nu este un director";
+        QTest::newRow("old holds no table") << "empty" << "fresh" << false
+                                            << "nu contine niciunul din tabelele arhivei";
+        QTest::newRow("new is no data directory") << "archive" << "other files" << false
+                                                  << "nu este un director de date";
+        QTest::newRow("another laboratory") << "archive" << "other laboratory" << false
+                                            << "tine arhiva laboratorului L9, iar";
+        QTest::newRow("another laboratory, merged") << "archive" << "other laboratory" << true << "";
+    }
+    void refusesWhatItCannotImport() {
+        QFETCH(QString, oldKind);
+        QFETCH(QString, newKind);
+        QFETCH(bool, merge);
+        QFETCH(QString, message);
+        OldArchive old;
+        QString oldDir = old.dir;
+        if (oldKind == "file") {
+            oldDir = old.path("PilotSoferi.db");
+            QFile f(oldDir);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (oldKind == "archive") {
+            old.writeInstallation();
+            old.writeArchive();
+            old.writePasswordFile(OldArchive::Password);
+        }
+        TestDataDir data(newKind == "other laboratory" ? TestDataDir::Content::Installation
+                                                       : TestDataDir::Content::Empty);
+        if (newKind == "other files") {
+            QFile f(data.filePath("notes.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (newKind == "other laboratory") {
+            Table lab(data.path(), "CodLaborator.db");
+            lab.open();
+            lab.first();
+            lab.edit();
+            lab.setString(0, "L9");
+            lab.post();
+        }
+        const QByteArray newBefore = digestOfFiles(data.path());
+
+        const ImportReport r = ArchiveImporter::run({oldDir, data.path(), merge}).report;
+        if (message.isEmpty()) {
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(resultOf(r, "PilotSoferi.db")->written, 3);
+            QVERIFY(resultOf(r, "CodLaborator.db")->note.contains("--merge"));
+            Table lab(data.path(), "CodLaborator.db");
+            lab.open();
+            lab.first();
+            QCOMPARE(lab.asString(0), QStringLiteral("L9")); // the directory's laboratory stays
+            QVERIFY(r.passwordFile.contains("--merge"));
+            return;
+        }
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QCOMPARE(digestOfFiles(data.path()), newBefore); // refused before anything was written
+        QVERIFY(r.text().contains("IMPORT REFUZAT: " + r.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"
