@@ -128,23 +128,6 @@ private:
         const int total = old->rowCount();
         tell(file, 0, total);
 
-        // Every row is read and checked before anything is written: a table damaged halfway is not half imported.
-        std::vector<std::vector<QVariant>> rows;
-        rows.reserve(size_t(total));
-        std::vector<LegacyValue> values;
-        std::vector<QVariant> out;
-        for (int i = 0; i < total; ++i) {
-            if (!old->read(i, values))
-                continue;
-            ++result.read;
-            if (const auto refusal = ArchiveImporter::convertRow(values, table, mapping, out))
-                result.refusals.push_back({i + 1, *refusal});
-            else
-                rows.push_back(out);
-            if ((i + 1) % 2000 == 0)
-                tell(file, (i + 1) / 2, total); // reading is the first half of the work
-        }
-
         if (!TableFiles::exists(o_.newDir, table.layout.fileName))
             TableFiles::create(o_.newDir, table.layout.fileName, table.layout.fields,
                                table.layout.isProtected ? std::optional<QString>(Layouts::TablePassword)
@@ -159,9 +142,9 @@ private:
                                            .arg(t.field(int(p)).name));
 
         if (table.kind == ImportTable::Kind::Whole)
-            writeWhole(file, t, table, rows, result);
+            writeWhole(*old, t, table, mapping, result);
         else
-            writeKeyed(file, t, table, rows, result);
+            writeKeyed(file, *old, t, table, mapping, result);
         tell(file, total, total);
     }
 
@@ -171,17 +154,30 @@ private:
                 t.setValue(int(p), row[p]);
     }
 
-    void writeKeyed(const QString& file, Table& t, const ImportTable& table,
-                    const std::vector<std::vector<QVariant>>& rows, ImportReport::TableResult& result) {
+    // Rows are read, checked and written in one transaction: a table found damaged halfway keeps nothing of
+    // this run, and the whole table is never held in memory.
+    void writeKeyed(const QString& file, LegacyTable& old, Table& t, const ImportTable& table,
+                    const ArchiveImporter::Mapping& mapping, ImportReport::TableResult& result) {
         std::vector<int> keyPos;
         for (const QString& k : keyFields(table))
             keyPos.push_back(table.layout.indexOf(k));
-        const int total = int(rows.size());
-        int written = 0, present = 0;
+        const int total = old.rowCount();
+        int read = 0, written = 0, present = 0;
+        std::vector<ImportReport::Refusal> refusals;
+        std::vector<LegacyValue> values;
+        std::vector<QVariant> row;
         QVariantList key;
         t.inTransaction([&] {
             for (int i = 0; i < total; ++i) {
-                const auto& row = rows[size_t(i)];
+                if ((i + 1) % 2000 == 0)
+                    tell(file, i + 1, total);
+                if (!old.read(i, values))
+                    continue;
+                ++read;
+                if (const auto refusal = ArchiveImporter::convertRow(values, table, mapping, row)) {
+                    refusals.push_back({i + 1, *refusal});
+                    continue;
+                }
                 key.clear();
                 for (int p : keyPos)
                     key << row[size_t(p)];
@@ -193,16 +189,29 @@ private:
                     t.post();
                     ++written;
                 }
-                if ((i + 1) % 2000 == 0)
-                    tell(file, result.read / 2 + (i + 1) / 2, result.read);
             }
         });
+        result.read = read;
         result.written = written;
         result.alreadyPresent = present;
+        result.refusals = std::move(refusals);
     }
 
-    void writeWhole(const QString&, Table& t, const ImportTable& table, const std::vector<std::vector<QVariant>>& rows,
+    // Installation data is small: read whole, compared with what the directory holds, then written whole.
+    void writeWhole(LegacyTable& old, Table& t, const ImportTable& table, const ArchiveImporter::Mapping& mapping,
                     ImportReport::TableResult& result) {
+        std::vector<std::vector<QVariant>> rows;
+        std::vector<LegacyValue> values;
+        std::vector<QVariant> out;
+        for (int i = 0; i < old.rowCount(); ++i) {
+            if (!old.read(i, values))
+                continue;
+            ++result.read;
+            if (const auto refusal = ArchiveImporter::convertRow(values, table, mapping, out))
+                result.refusals.push_back({i + 1, *refusal});
+            else
+                rows.push_back(out);
+        }
         if (!result.refusals.empty()) {
             // Other tables refer to these rows by their place: with a row missing every later one would move.
             result.failure = QStringLiteral("are randuri refuzate; tabelul din directorul de date a ramas neschimbat");
