@@ -4,6 +4,7 @@
 #include "domain/DateValue.h"
 #include "domain/PasswordFile.h"
 #include "domain/PasswordHash.h"
+#include "KeyedRowWriter.h"
 #include "init/DataDirInitializer.h"
 #include "layouts/DataDirSchema.h"
 #include "layouts/Layouts.h"
@@ -134,12 +135,16 @@ private:
                                                         : std::nullopt);
         Table t(o_.newDir, table.layout.fileName);
         t.open();
-        if (t.fieldCount() < int(table.layout.fields.size()))
-            throw LegacyTableError(QStringLiteral("tabelul din directorul de date are alta structura"));
-        for (size_t p = 0; p < table.layout.fields.size(); ++p)
-            if (t.field(int(p)).type != table.layout.fields[p].type)
-                throw LegacyTableError(QStringLiteral("tabelul din directorul de date are alta structura (%1)")
-                                           .arg(t.field(int(p)).name));
+        // Rows are written by position: the directory's table must have the layout's fields.
+        bool sameFields = t.fieldCount() >= int(table.layout.fields.size());
+        for (size_t p = 0; sameFields && p < table.layout.fields.size(); ++p)
+            sameFields = t.field(int(p)).type == table.layout.fields[p].type;
+        if (!sameFields) {
+            result.failure = QStringLiteral("tabelul %1 din directorul de date are alta structura decat cea a "
+                                            "sistemului")
+                                 .arg(table.layout.fileName);
+            return;
+        }
 
         if (table.kind == ImportTable::Kind::Whole)
             writeWhole(*old, t, table, mapping, result);
@@ -158,16 +163,13 @@ private:
     // this run, and the whole table is never held in memory.
     void writeKeyed(const QString& file, LegacyTable& old, Table& t, const ImportTable& table,
                     const ArchiveImporter::Mapping& mapping, ImportReport::TableResult& result) {
-        std::vector<int> keyPos;
-        for (const QString& k : keyFields(table))
-            keyPos.push_back(table.layout.indexOf(k));
         const int total = old.rowCount();
         int read = 0, written = 0, present = 0;
         std::vector<ImportReport::Refusal> refusals;
         std::vector<LegacyValue> values;
         std::vector<QVariant> row;
-        QVariantList key;
         t.inTransaction([&] {
+            KeyedRowWriter writer(t, table.layout, table.key);
             for (int i = 0; i < total; ++i) {
                 if ((i + 1) % 2000 == 0)
                     tell(file, i + 1, total);
@@ -178,17 +180,10 @@ private:
                     refusals.push_back({i + 1, *refusal});
                     continue;
                 }
-                key.clear();
-                for (int p : keyPos)
-                    key << row[size_t(p)];
-                if (t.locate(table.key, key)) {
-                    ++present;
-                } else {
-                    t.append();
-                    setRow(t, row);
-                    t.post();
+                if (writer.addIfAbsent(row))
                     ++written;
-                }
+                else
+                    ++present;
             }
         });
         result.read = read;
@@ -285,8 +280,13 @@ ArchiveImporter::Mapping ArchiveImporter::mapFields(const std::vector<LegacyFiel
             s = int(p);
         m.source[p] = s;
     }
+    if (table.layout.fileName == Layouts::codPsiholog().fileName)
+        m.passwordField = table.layout.indexOf(QStringLiteral("Parola"));
+    else if (table.layout.fileName == Layouts::pilotSoferi().fileName)
+        m.droppedField = table.layout.indexOf(QStringLiteral("ParolaPsiholog"));
     for (const QString& k : keyFields(table)) {
         const int p = table.layout.indexOf(k);
+        m.keyPos.push_back(p);
         if (p < 0 || m.source[size_t(p)] < 0) {
             m.mismatch = QStringLiteral("lipseste campul cheie %1").arg(k);
             return m;
@@ -351,9 +351,7 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
         }
     }
     // The key: the person's code as the battery checks it, a real date.
-    const QStringList keys = keyFields(table);
-    for (const QString& k : keys) {
-        const int p = table.layout.indexOf(k);
+    for (int p : mapping.keyPos) {
         const FieldDef& f = fields[size_t(p)];
         if (f.type == FieldType::Date) {
             if (out[size_t(p)].isNull() || out[size_t(p)].toDouble() == 0)
@@ -361,20 +359,19 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
         }
     }
     if (table.cnpKeyed) {
-        const QString cnp = out[size_t(table.layout.indexOf(keys.front()))].toString();
+        const QString cnp = out[size_t(mapping.keyPos.front())].toString();
         if (!Cnp::isWellFormed(cnp) || Cnp::check(cnp) != Cnp::Check::Valid)
             return QStringLiteral("CNP invalid: \"%1\"").arg(cnp);
     }
     // Passwords are never carried in clear: a psychologist's becomes the hash the battery keeps, the copy each
     // examination row held is dropped (nothing reads it).
-    if (table.layout.fileName == Layouts::codPsiholog().fileName) {
-        const int p = table.layout.indexOf(QStringLiteral("Parola"));
-        const QString clear = out[size_t(p)].toString();
+    if (mapping.passwordField >= 0) {
+        const QString clear = out[size_t(mapping.passwordField)].toString();
         if (!clear.isEmpty() && !PasswordHash::isHash(clear))
-            out[size_t(p)] = PasswordHash::hash(clear);
-    } else if (table.layout.fileName == Layouts::pilotSoferi().fileName) {
-        out[size_t(table.layout.indexOf(QStringLiteral("ParolaPsiholog")))] = QVariant();
+            out[size_t(mapping.passwordField)] = PasswordHash::hash(clear);
     }
+    if (mapping.droppedField >= 0)
+        out[size_t(mapping.droppedField)] = QVariant();
     return std::nullopt;
 }
 
