@@ -8,7 +8,12 @@
 //
 //     bench_import [--runs N]      N imports (3 without it)
 //
-// Figures of a release build on the shared 2-core machine are in the README.
+// Release build, the shared 2-core machine at a load of 3 to 4, 5 runs (medians): initializer 0.22 s, import 8.22 s,
+// 85,181 rows/s (71,390 to 93,025), 82,782 rows/s with the initializer; the second run, adding nothing, 4.44 s; peak
+// memory 94.2 MB, of which 64 MB is the password hash (Argon2id) of the psychologists' passwords.
+//
+// The first version looked each row up and added it with the table's own locate and post, which prepare their
+// statement for every row: 27.3 s, 25,612 rows/s. Reading and checking alone take about 0.5 to 1 s per 100,000 rows.
 
 #include "BenchSupport.h"
 #include "import/ArchiveImporter.h"
@@ -66,8 +71,8 @@ QDate dateOf(int examination) {
 QString nameOf(int subject) {
     static const QStringList first{QStringLiteral("ŞTEFAN"), QStringLiteral("ŢICU"), QStringLiteral("ANDREEA"),
                                    QStringLiteral("ION"), QStringLiteral("ÎNGRID")};
-    static const QStringList last{QStringLiteral("ŞTEFĂNESCU"), QStringLiteral("POPESCU"),
-                                  QStringLiteral("ŢĂRANU"), QStringLiteral("IONESCU"), QStringLiteral("BRÂNCOVEANU")};
+    static const QStringList last{QStringLiteral("ŞTEFĂNESCU"), QStringLiteral("POPESCU"), QStringLiteral("ŢĂRANU"),
+                                  QStringLiteral("IONESCU"), QStringLiteral("BRÂNCOVEANU")};
     return last[subject % 5] + QLatin1Char(' ') + first[(subject / 5) % 5] + QLatin1Char(' ') +
            QString::number(subject);
 }

@@ -54,7 +54,8 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(
         QStringLiteral("Moves a laboratory's earlier archive of Paradox and dBase tables into a data directory."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("OLD_DIR"), QStringLiteral("The folder of the old tables (only read)."));
+    parser.addPositionalArgument(QStringLiteral("OLD_DIR"),
+                                 QStringLiteral("The folder of the old tables (only read)."));
     parser.addPositionalArgument(QStringLiteral("NEW_DIR"),
                                  QStringLiteral("The data directory (made when missing or empty)."));
     parser.addOption({QStringLiteral("merge"),
@@ -81,7 +82,8 @@ int main(int argc, char* argv[]) {
     }
     std::printf("\n%s", r.text().toUtf8().constData());
     if (!out.generatedPassword.isEmpty())
-        std::printf("Parola de acces generata (afisata doar acum, pastrati-o): %s\n", qPrintable(out.generatedPassword));
+        std::printf("Parola de acces generata (afisata doar acum, pastrati-o): %s\n",
+                    qPrintable(out.generatedPassword));
     // Some rows or tables were left out: the report says which; the run may be repeated once they are mended.
     return r.failedTables() > 0 || r.totalRefused() > 0 ? 3 : 0;
 }

@@ -1,10 +1,10 @@
 #include "ArchiveImporter.h"
 
+#include "KeyedRowWriter.h"
 #include "domain/Cnp.h"
 #include "domain/DateValue.h"
 #include "domain/PasswordFile.h"
 #include "domain/PasswordHash.h"
-#include "KeyedRowWriter.h"
 #include "init/DataDirInitializer.h"
 #include "layouts/DataDirSchema.h"
 #include "layouts/Layouts.h"
@@ -31,20 +31,27 @@ const QDate LastDate(2099, 12, 31);
 
 bool fits(LegacyType from, FieldType to) {
     switch (to) {
-    case FieldType::Text: return from == LegacyType::Text;
+    case FieldType::Text:
+        return from == LegacyType::Text;
     case FieldType::Integer:
-    case FieldType::Float: return from == LegacyType::Number || from == LegacyType::Logical;
-    case FieldType::Date: return from == LegacyType::Date || from == LegacyType::Timestamp;
+    case FieldType::Float:
+        return from == LegacyType::Number || from == LegacyType::Logical;
+    case FieldType::Date:
+        return from == LegacyType::Date || from == LegacyType::Timestamp;
     }
     return false;
 }
 
 QString typeText(FieldType t) {
     switch (t) {
-    case FieldType::Text: return QStringLiteral("text");
-    case FieldType::Integer: return QStringLiteral("intreg");
-    case FieldType::Float: return QStringLiteral("numar");
-    case FieldType::Date: return QStringLiteral("data");
+    case FieldType::Text:
+        return QStringLiteral("text");
+    case FieldType::Integer:
+        return QStringLiteral("intreg");
+    case FieldType::Float:
+        return QStringLiteral("numar");
+    case FieldType::Date:
+        return QStringLiteral("data");
     }
     return {};
 }
@@ -224,7 +231,7 @@ private:
                 for (size_t p = 0; p < row.size() && same; ++p) {
                     const FieldDef& f = table.layout.fields[p];
                     const QVariant stored = FieldValue::toStored(row[p], f, t.fileName());
-                    same = f.type == FieldType::Text ? t.asString(int(p)) == stored.toString()
+                    same = f.type == FieldType::Text      ? t.asString(int(p)) == stored.toString()
                            : f.type == FieldType::Integer ? t.asInteger(int(p)) == stored.toLongLong()
                                                           : t.asFloat(int(p)) == stored.toDouble();
                 }
@@ -316,7 +323,8 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
         const LegacyValue& v = row[size_t(s)];
         const FieldDef& f = fields[p];
         switch (v.kind) {
-        case LegacyValue::Kind::Null: break;
+        case LegacyValue::Kind::Null:
+            break;
         case LegacyValue::Kind::BadDate:
             return QStringLiteral("data invalida in campul %1 (%2)").arg(f.name, v.text);
         case LegacyValue::Kind::Text:
@@ -330,9 +338,7 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
         case LegacyValue::Kind::Number:
             if (f.type == FieldType::Integer) {
                 if (!std::isfinite(v.number) || v.number != std::trunc(v.number) || std::fabs(v.number) > 9.0e15)
-                    return QStringLiteral("campul %1 nu incape: %2 nu este un numar intreg")
-                        .arg(f.name)
-                        .arg(v.number);
+                    return QStringLiteral("campul %1 nu incape: %2 nu este un numar intreg").arg(f.name).arg(v.number);
                 out[p] = qint64(v.number);
             } else {
                 if (!std::isfinite(v.number))
@@ -435,7 +441,8 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
                           .arg(r.newDir, Layouts::pilotSoferi().fileName, Layouts::codLaborator().fileName));
     }
     if (const DataDirSchema::Outcome up = DataDirSchema::upgrade(o.newDir); !up.ok)
-        return refuse(QStringLiteral("directorul de date nu a putut fi adus la zi (%1: %2)").arg(up.failedFile, up.reason));
+        return refuse(
+            QStringLiteral("directorul de date nu a putut fi adus la zi (%1: %2)").arg(up.failedFile, up.reason));
 
     try {
         // Another laboratory's archive is not mixed in unasked. A directory just made by the initializer (its

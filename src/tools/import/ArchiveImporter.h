@@ -37,9 +37,9 @@ public:
     struct Mapping {
         std::vector<int> source;
         QString mismatch;
-        std::vector<int> keyPos;   // the key fields' places in the layout
-        int passwordField = -1;    // a password kept as a hash
-        int droppedField = -1;     // a password copy not carried over
+        std::vector<int> keyPos; // the key fields' places in the layout
+        int passwordField = -1;  // a password kept as a hash
+        int droppedField = -1;   // a password copy not carried over
     };
     static Mapping mapFields(const std::vector<LegacyField>& old, const ImportTable& table);
     // One old row as the layout's values (empty QVariant: empty field), or the reason it is refused.

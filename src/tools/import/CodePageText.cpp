@@ -64,15 +64,24 @@ QString CodePageText::fromDbase(const QString& shapelibCodePage) {
     if (cp.startsWith(QLatin1String("LDID/"))) {
         // The language driver bytes of the pages a Central European installation meets.
         switch (cp.mid(5).toInt()) {
-        case 0x01: return QStringLiteral("CP437");
-        case 0x02: return QStringLiteral("CP850");
-        case 0x03: return QStringLiteral("CP1252");
-        case 0x64: return QStringLiteral("CP852");
-        case 0x7D: return QStringLiteral("CP1255");
-        case 0xC8: return QStringLiteral("CP1250");
-        case 0xC9: return QStringLiteral("CP1251");
-        case 0x57: return QStringLiteral("CP1252");
-        default: return QStringLiteral("CP1250");
+        case 0x01:
+            return QStringLiteral("CP437");
+        case 0x02:
+            return QStringLiteral("CP850");
+        case 0x03:
+            return QStringLiteral("CP1252");
+        case 0x64:
+            return QStringLiteral("CP852");
+        case 0x7D:
+            return QStringLiteral("CP1255");
+        case 0xC8:
+            return QStringLiteral("CP1250");
+        case 0xC9:
+            return QStringLiteral("CP1251");
+        case 0x57:
+            return QStringLiteral("CP1252");
+        default:
+            return QStringLiteral("CP1250");
         }
     }
     if (cp.isEmpty())

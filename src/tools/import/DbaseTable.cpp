@@ -16,12 +16,17 @@ DBFHandle handle(void* p) {
 
 LegacyType typeOf(char native) {
     switch (native) {
-    case 'C': return LegacyType::Text;
+    case 'C':
+        return LegacyType::Text;
     case 'N':
-    case 'F': return LegacyType::Number;
-    case 'L': return LegacyType::Logical;
-    case 'D': return LegacyType::Date;
-    default: return LegacyType::Other;
+    case 'F':
+        return LegacyType::Number;
+    case 'L':
+        return LegacyType::Logical;
+    case 'D':
+        return LegacyType::Date;
+    default:
+        return LegacyType::Other;
     }
 }
 

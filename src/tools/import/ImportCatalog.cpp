@@ -10,12 +10,12 @@ namespace ImportCatalog {
 std::vector<ImportTable> tables() {
     using K = ImportTable::Kind;
     std::vector<ImportTable> t;
-    for (TableLayout l : {Layouts::codLaborator(), Layouts::denumireManual(), Layouts::tipActivitate(),
-                          Layouts::activitati(), Layouts::motivEx(), Layouts::locMunca(), Layouts::motivExamen(),
-                          Layouts::functii(), Layouts::aviz()})
+    for (TableLayout l :
+         {Layouts::codLaborator(), Layouts::denumireManual(), Layouts::tipActivitate(), Layouts::activitati(),
+          Layouts::motivEx(), Layouts::locMunca(), Layouts::motivExamen(), Layouts::functii(), Layouts::aviz()})
         t.push_back({l, K::Whole, {}, false});
-    // A psychologist is found by order number and code; the order numbers may repeat (the battery numbers a new row by the row count),
-    // the pair does not.
+    // A psychologist is found by order number and code; the order numbers may repeat (the battery numbers a new row by
+    // the row count), the pair does not.
     t.push_back({Layouts::codPsiholog(), K::Keyed, QStringLiteral("NrCrt;Cod_Psiholog"), false});
     t.push_back({Layouts::pilotSoferi(), K::Keyed, Layouts::ArchiveKey, true});
     t.push_back({Layouts::testEfSoferi(), K::Keyed, Layouts::ArchiveKey, true});
@@ -23,13 +23,12 @@ std::vector<ImportTable> tables() {
         t.push_back({Layouts::classTable(code), K::Keyed, Layouts::ClassKey, true});
         t.push_back({Layouts::coefTable(code), K::Keyed, Layouts::ClassKey, true});
     }
-    for (TableLayout l : {Layouts::ploverDetail(), Layouts::kestrelDetail(), Layouts::ospreyDetail(),
-                          Layouts::merlinDetail()})
+    for (TableLayout l :
+         {Layouts::ploverDetail(), Layouts::kestrelDetail(), Layouts::ospreyDetail(), Layouts::merlinDetail()})
         t.push_back({l, K::Keyed, Layouts::DetailKey, true});
     for (const TableLayout& l : Layouts::outsideDetailTables()) {
         const bool personality = l.indexOf(QStringLiteral("DATANASTER")) >= 0;
-        t.push_back({l, K::Keyed,
-                     personality ? QStringLiteral("NUMEPRENUM;DATANASTER;DATAEX") : Layouts::DetailKey,
+        t.push_back({l, K::Keyed, personality ? QStringLiteral("NUMEPRENUM;DATANASTER;DATAEX") : Layouts::DetailKey,
                      !personality});
     }
     for (const QString& code : Categories::codes())

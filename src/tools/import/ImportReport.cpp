@@ -13,7 +13,8 @@ int ImportReport::totalPresent() const {
                            [](int s, const TableResult& t) { return s + t.alreadyPresent; });
 }
 int ImportReport::totalRefused() const {
-    return std::accumulate(tables.begin(), tables.end(), 0, [](int s, const TableResult& t) { return s + t.refused(); });
+    return std::accumulate(tables.begin(), tables.end(), 0,
+                           [](int s, const TableResult& t) { return s + t.refused(); });
 }
 int ImportReport::failedTables() const {
     return int(std::count_if(tables.begin(), tables.end(), [](const TableResult& t) { return !t.failure.isEmpty(); }));

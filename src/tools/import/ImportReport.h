@@ -12,9 +12,9 @@ struct ImportReport {
         QString reason;
     };
     struct TableResult {
-        QString file;          // the old table's file name
-        int read = 0;          // rows read from the old table
-        int written = 0;       // rows added (or, for installation data, rows that replaced the new table's)
+        QString file;           // the old table's file name
+        int read = 0;           // rows read from the old table
+        int written = 0;        // rows added (or, for installation data, rows that replaced the new table's)
         int alreadyPresent = 0; // rows whose key the data directory held already
         std::vector<Refusal> refusals;
         QString failure; // the table as a whole could not be read or written: damaged, layout mismatch

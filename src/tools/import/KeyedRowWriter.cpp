@@ -8,8 +8,8 @@
 
 KeyedRowWriter::KeyedRowWriter(Table& table, const TableLayout& layout, const QString& keyFields)
     : table_(table), keyFields_(keyFields), fieldCount_(layout.fields.size()) {
-    const QString name = TableFiles::quote(QStringLiteral("main")) + QLatin1Char('.') +
-                         TableFiles::quote(table.tableName());
+    const QString name =
+        TableFiles::quote(QStringLiteral("main")) + QLatin1Char('.') + TableFiles::quote(table.tableName());
     // The key compared as Table::locate compares it: text byte for byte, as text whatever the column holds.
     QString where;
     for (const QString& k : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -20,7 +20,7 @@ KeyedRowWriter::KeyedRowWriter(Table& table, const TableLayout& layout, const QS
         if (!where.isEmpty())
             where += QStringLiteral(" AND ");
         where += (f.type == FieldType::Text && !f.textAffinity ? QStringLiteral("CAST(%1 AS TEXT) = ?")
-                                                                : QStringLiteral("%1 = ?"))
+                                                               : QStringLiteral("%1 = ?"))
                      .arg(col);
     }
     find_ = std::make_unique<Statement>(table.connection().handle(),
@@ -63,8 +63,9 @@ bool KeyedRowWriter::addIfAbsent(const std::vector<QVariant>& row) {
     if (found)
         return false;
     for (size_t p = 0; p < fieldCount_; ++p)
-        insert_->bind(int(p) + 1,
-                      row[p].isNull() ? QVariant() : FieldValue::toStored(row[p], table_.field(int(p)), table_.fileName()));
+        insert_->bind(int(p) + 1, row[p].isNull()
+                                      ? QVariant()
+                                      : FieldValue::toStored(row[p], table_.field(int(p)), table_.fileName()));
     insert_->step();
     insert_->reset();
     return true;

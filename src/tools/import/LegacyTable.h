@@ -28,8 +28,7 @@ struct LegacyValue {
 // A table that cannot be read (missing, damaged, not of its format).
 class LegacyTableError : public std::runtime_error {
 public:
-    explicit LegacyTableError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit LegacyTableError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

@@ -23,40 +23,64 @@ constexpr qint64 ParadoxDayZero = 1721425;
 
 LegacyType typeOf(char t) {
     switch (t) {
-    case pxfAlpha: return LegacyType::Text;
-    case pxfDate: return LegacyType::Date;
-    case pxfTimestamp: return LegacyType::Timestamp;
-    case pxfLogical: return LegacyType::Logical;
+    case pxfAlpha:
+        return LegacyType::Text;
+    case pxfDate:
+        return LegacyType::Date;
+    case pxfTimestamp:
+        return LegacyType::Timestamp;
+    case pxfLogical:
+        return LegacyType::Logical;
     case pxfShort:
     case pxfLong:
     case pxfAutoInc:
     case pxfNumber:
     case pxfCurrency:
-    case pxfBCD: return LegacyType::Number;
-    default: return LegacyType::Other;
+    case pxfBCD:
+        return LegacyType::Number;
+    default:
+        return LegacyType::Other;
     }
 }
 
 QString typeName(char t) {
     switch (t) {
-    case pxfAlpha: return QStringLiteral("alpha");
-    case pxfDate: return QStringLiteral("date");
-    case pxfShort: return QStringLiteral("short");
-    case pxfLong: return QStringLiteral("long");
-    case pxfCurrency: return QStringLiteral("money");
-    case pxfNumber: return QStringLiteral("number");
-    case pxfLogical: return QStringLiteral("logical");
-    case pxfMemoBLOb: return QStringLiteral("memo");
-    case pxfBLOb: return QStringLiteral("blob");
-    case pxfFmtMemoBLOb: return QStringLiteral("fmtmemo");
-    case pxfOLE: return QStringLiteral("ole");
-    case pxfGraphic: return QStringLiteral("graphic");
-    case pxfTime: return QStringLiteral("time");
-    case pxfTimestamp: return QStringLiteral("timestamp");
-    case pxfAutoInc: return QStringLiteral("autoinc");
-    case pxfBCD: return QStringLiteral("bcd");
-    case pxfBytes: return QStringLiteral("bytes");
-    default: return QStringLiteral("tip %1").arg(int(t));
+    case pxfAlpha:
+        return QStringLiteral("alpha");
+    case pxfDate:
+        return QStringLiteral("date");
+    case pxfShort:
+        return QStringLiteral("short");
+    case pxfLong:
+        return QStringLiteral("long");
+    case pxfCurrency:
+        return QStringLiteral("money");
+    case pxfNumber:
+        return QStringLiteral("number");
+    case pxfLogical:
+        return QStringLiteral("logical");
+    case pxfMemoBLOb:
+        return QStringLiteral("memo");
+    case pxfBLOb:
+        return QStringLiteral("blob");
+    case pxfFmtMemoBLOb:
+        return QStringLiteral("fmtmemo");
+    case pxfOLE:
+        return QStringLiteral("ole");
+    case pxfGraphic:
+        return QStringLiteral("graphic");
+    case pxfTime:
+        return QStringLiteral("time");
+    case pxfTimestamp:
+        return QStringLiteral("timestamp");
+    case pxfAutoInc:
+        return QStringLiteral("autoinc");
+    case pxfBCD:
+        return QStringLiteral("bcd");
+    case pxfBytes:
+        return QStringLiteral("bytes");
+    default:
+        return QStringLiteral("tip %1").arg(int(t));
     }
 }
 

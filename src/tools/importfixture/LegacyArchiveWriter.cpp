@@ -40,14 +40,22 @@ QByteArray encode(const QString& text, const QByteArray& codePage) {
 char paradoxType(LegacyArchiveWriter::Type t) {
     using T = LegacyArchiveWriter::Type;
     switch (t) {
-    case T::Text: return pxfAlpha;
-    case T::Number: return pxfNumber;
-    case T::Long: return pxfLong;
-    case T::Short: return pxfShort;
-    case T::Logical: return pxfLogical;
-    case T::Date: return pxfDate;
-    case T::Timestamp: return pxfTimestamp;
-    case T::Time: return pxfTime;
+    case T::Text:
+        return pxfAlpha;
+    case T::Number:
+        return pxfNumber;
+    case T::Long:
+        return pxfLong;
+    case T::Short:
+        return pxfShort;
+    case T::Logical:
+        return pxfLogical;
+    case T::Date:
+        return pxfDate;
+    case T::Timestamp:
+        return pxfTimestamp;
+    case T::Time:
+        return pxfTime;
     }
     return pxfAlpha;
 }
@@ -55,14 +63,19 @@ char paradoxType(LegacyArchiveWriter::Type t) {
 int paradoxLength(const LegacyArchiveWriter::Field& f) {
     using T = LegacyArchiveWriter::Type;
     switch (f.type) {
-    case T::Text: return f.width;
+    case T::Text:
+        return f.width;
     case T::Number:
-    case T::Timestamp: return 8;
+    case T::Timestamp:
+        return 8;
     case T::Long:
     case T::Date:
-    case T::Time: return 4;
-    case T::Short: return 2;
-    case T::Logical: return 1;
+    case T::Time:
+        return 4;
+    case T::Short:
+        return 2;
+    case T::Logical:
+        return 1;
     }
     return 0;
 }
@@ -73,10 +86,18 @@ std::vector<LegacyArchiveWriter::Field> LegacyArchiveWriter::fieldsOf(const Tabl
     std::vector<Field> f;
     for (const FieldDef& d : layout.fields) {
         switch (d.type) {
-        case FieldType::Text: f.push_back({d.name, Type::Text, d.width > 0 ? d.width : 255}); break;
-        case FieldType::Integer: f.push_back({d.name, Type::Long, 0}); break;
-        case FieldType::Float: f.push_back({d.name, Type::Number, 0}); break;
-        case FieldType::Date: f.push_back({d.name, Type::Date, 0}); break;
+        case FieldType::Text:
+            f.push_back({d.name, Type::Text, d.width > 0 ? d.width : 255});
+            break;
+        case FieldType::Integer:
+            f.push_back({d.name, Type::Long, 0});
+            break;
+        case FieldType::Float:
+            f.push_back({d.name, Type::Number, 0});
+            break;
+        case FieldType::Date:
+            f.push_back({d.name, Type::Date, 0});
+            break;
         }
     }
     return f;
@@ -137,10 +158,18 @@ void LegacyArchiveWriter::ParadoxStream::put(const Row& row) {
             PX_put_data_alpha(s_->doc, data, len, bytes.data());
             break;
         }
-        case Type::Number: PX_put_data_double(s_->doc, data, len, v.toDouble()); break;
-        case Type::Long: PX_put_data_long(s_->doc, data, len, int(v.toLongLong())); break;
-        case Type::Short: PX_put_data_short(s_->doc, data, len, short(v.toInt())); break;
-        case Type::Logical: PX_put_data_byte(s_->doc, data, len, v.toBool() ? 1 : 0); break;
+        case Type::Number:
+            PX_put_data_double(s_->doc, data, len, v.toDouble());
+            break;
+        case Type::Long:
+            PX_put_data_long(s_->doc, data, len, int(v.toLongLong()));
+            break;
+        case Type::Short:
+            PX_put_data_short(s_->doc, data, len, short(v.toInt()));
+            break;
+        case Type::Logical:
+            PX_put_data_byte(s_->doc, data, len, v.toBool() ? 1 : 0);
+            break;
         case Type::Date:
             PX_put_data_long(s_->doc, data, len, int(v.toDate().toJulianDay() - ParadoxDayZero));
             break;
@@ -150,7 +179,9 @@ void LegacyArchiveWriter::ParadoxStream::put(const Row& row) {
             PX_put_data_double(s_->doc, data, len, days * 86400000.0 + t.time().msecsSinceStartOfDay());
             break;
         }
-        case Type::Time: PX_put_data_long(s_->doc, data, len, v.toTime().msecsSinceStartOfDay()); break;
+        case Type::Time:
+            PX_put_data_long(s_->doc, data, len, v.toTime().msecsSinceStartOfDay());
+            break;
         }
     }
     if (PX_put_record(s_->doc, s_->record.data()) < 0)
@@ -164,28 +195,39 @@ struct LegacyArchiveWriter::DbaseStream::State {
     QByteArray codePage;
 };
 
-LegacyArchiveWriter::DbaseStream::DbaseStream(const QString& path, const std::vector<Field>& fields,
-                                              int languageDriver)
+LegacyArchiveWriter::DbaseStream::DbaseStream(const QString& path, const std::vector<Field>& fields, int languageDriver)
     : s_(new State) {
     s_->fields = fields;
     s_->codePage = languageDriver == 0x64 ? "CP852" : languageDriver == 0x01 ? "CP437" : "CP1250";
     QFile::remove(path);
-    s_->h = DBFCreateEx(QFile::encodeName(path).constData(),
-                        ("LDID/" + QByteArray::number(languageDriver)).constData());
+    s_->h =
+        DBFCreateEx(QFile::encodeName(path).constData(), ("LDID/" + QByteArray::number(languageDriver)).constData());
     if (!s_->h)
         throw std::runtime_error("DBFCreateEx failed: " + path.toStdString());
     for (const Field& f : fields) {
         const QByteArray name = f.name.toLatin1();
         int added = -1;
         switch (f.type) {
-        case Type::Text: added = DBFAddField(s_->h, name.constData(), FTString, f.width, 0); break;
+        case Type::Text:
+            added = DBFAddField(s_->h, name.constData(), FTString, f.width, 0);
+            break;
         case Type::Long:
-        case Type::Short: added = DBFAddField(s_->h, name.constData(), FTInteger, 10, 0); break;
-        case Type::Number: added = DBFAddField(s_->h, name.constData(), FTDouble, 19, 6); break;
-        case Type::Logical: added = DBFAddNativeFieldType(s_->h, name.constData(), 'L', 1, 0); break;
-        case Type::Date: added = DBFAddNativeFieldType(s_->h, name.constData(), 'D', 8, 0); break;
+        case Type::Short:
+            added = DBFAddField(s_->h, name.constData(), FTInteger, 10, 0);
+            break;
+        case Type::Number:
+            added = DBFAddField(s_->h, name.constData(), FTDouble, 19, 6);
+            break;
+        case Type::Logical:
+            added = DBFAddNativeFieldType(s_->h, name.constData(), 'L', 1, 0);
+            break;
+        case Type::Date:
+            added = DBFAddNativeFieldType(s_->h, name.constData(), 'D', 8, 0);
+            break;
         case Type::Timestamp:
-        case Type::Time: added = DBFAddNativeFieldType(s_->h, name.constData(), '@', 8, 0); break;
+        case Type::Time:
+            added = DBFAddNativeFieldType(s_->h, name.constData(), '@', 8, 0);
+            break;
         }
         if (added < 0)
             throw std::runtime_error("DBFAddField failed: " + name.toStdString());
@@ -212,16 +254,24 @@ void LegacyArchiveWriter::DbaseStream::put(const Row& row) {
             ok = DBFWriteStringAttribute(s_->h, r, field, encode(v.toString(), s_->codePage).constData());
             break;
         case Type::Long:
-        case Type::Short: ok = DBFWriteIntegerAttribute(s_->h, r, field, v.toInt()); break;
-        case Type::Number: ok = DBFWriteDoubleAttribute(s_->h, r, field, v.toDouble()); break;
-        case Type::Logical: ok = DBFWriteLogicalAttribute(s_->h, r, field, v.toBool() ? 'T' : 'F'); break;
+        case Type::Short:
+            ok = DBFWriteIntegerAttribute(s_->h, r, field, v.toInt());
+            break;
+        case Type::Number:
+            ok = DBFWriteDoubleAttribute(s_->h, r, field, v.toDouble());
+            break;
+        case Type::Logical:
+            ok = DBFWriteLogicalAttribute(s_->h, r, field, v.toBool() ? 'T' : 'F');
+            break;
         case Type::Date: {
             QByteArray day = v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
             ok = DBFWriteAttributeDirectly(s_->h, r, field, day.data());
             break;
         }
         case Type::Timestamp:
-        case Type::Time: ok = DBFWriteNULLAttribute(s_->h, r, field); break;
+        case Type::Time:
+            ok = DBFWriteNULLAttribute(s_->h, r, field);
+            break;
         }
         if (!ok)
             throw std::runtime_error("DBFWrite failed");

@@ -60,7 +60,6 @@ inline QStringList reasons(const ImportReport::TableResult& t) {
     return s;
 }
 
-
 // The old archive of a laboratory, written with the format libraries: every kind of table the import carries
 // (installation data, the archive with a protected table, class and coefficient tables, a detail table), rows it
 // must refuse, a table whose layout does not fit, damaged files, a table it does not know and the access password.
@@ -128,16 +127,15 @@ public:
         std::vector<W::Field> fields = W::fieldsOf(pilot);
         fields[size_t(pilot.indexOf("Data_Aviz"))].type = W::Type::Timestamp;
         fields[size_t(pilot.indexOf("Beneficiar"))].width = 40;
-        W::writeParadox(
-            path(pilot.fileName), fields,
-            {pilotRow(Cnp1, Stefanescu, {2019, 5, 14}, "SC ALFA SRL", QDateTime({2019, 5, 14}, {10, 30})),
-             pilotRow(Cnp1, Stefanescu, {2022, 6, 1}, "SC ALFA SRL"),
-             pilotRow(Cnp2, Ionescu, {2021, 2, 2}, QStringLiteral("SC ŢARA SRL")),
-             pilotRow("1851312123456", "FARA DATA", {2021, 2, 2}, "X"),          // month 13 in the code
-             pilotRow("1700101123456", "VECHI", {1850, 1, 1}, "X"),              // a date out of range
-             pilotRow("1700101123456", "LUNG", {2020, 1, 1}, QString(35, 'B')), // too wide for the system
-             pilotRow(Cnp1, Stefanescu, {2019, 5, 14}, "SC ALFA SRL")},         // the same examination twice
-            852, QString::fromLatin1(Layouts::TablePassword.toLatin1()));
+        W::writeParadox(path(pilot.fileName), fields,
+                        {pilotRow(Cnp1, Stefanescu, {2019, 5, 14}, "SC ALFA SRL", QDateTime({2019, 5, 14}, {10, 30})),
+                         pilotRow(Cnp1, Stefanescu, {2022, 6, 1}, "SC ALFA SRL"),
+                         pilotRow(Cnp2, Ionescu, {2021, 2, 2}, QStringLiteral("SC ŢARA SRL")),
+                         pilotRow("1851312123456", "FARA DATA", {2021, 2, 2}, "X"),         // month 13 in the code
+                         pilotRow("1700101123456", "VECHI", {1850, 1, 1}, "X"),             // a date out of range
+                         pilotRow("1700101123456", "LUNG", {2020, 1, 1}, QString(35, 'B')), // too wide for the system
+                         pilotRow(Cnp1, Stefanescu, {2019, 5, 14}, "SC ALFA SRL")}, // the same examination twice
+                        852, QString::fromLatin1(Layouts::TablePassword.toLatin1()));
         const TableLayout tests = Layouts::testEfSoferi();
         W::writeParadox(path(tests.fileName), W::fieldsOf(tests),
                         {rowOf(tests, {{"CNP", Cnp1}, {"Data_examinarii", QDate(2019, 5, 14)}, {"TR", "D"}}),
@@ -204,4 +202,3 @@ public:
         f.write(cipher + "\r\n");
     }
 };
-

@@ -47,8 +47,10 @@ private slots:
         QFETCH(QString, expectedPage);
         QTemporaryDir temp;
         const QString path = temp.filePath(paradox ? "t.db" : "t.dbf");
-        std::vector<W::Field> fields{{"NUME", W::Type::Text, 30}, {"ZI", W::Type::Date, 0},
-                                     {"N", W::Type::Number, 0},   {"L", W::Type::Logical, 0},
+        std::vector<W::Field> fields{{"NUME", W::Type::Text, 30},
+                                     {"ZI", W::Type::Date, 0},
+                                     {"N", W::Type::Number, 0},
+                                     {"L", W::Type::Logical, 0},
                                      {"I", W::Type::Long, 0}};
         if (paradox)
             fields.push_back({"MOMENT", W::Type::Timestamp, 0});
@@ -238,14 +240,16 @@ private slots:
         QTest::addColumn<QString>("newKind");
         QTest::addColumn<bool>("merge");
         QTest::addColumn<QString>("message");
-        QTest::newRow("old is a file") << "file" << "fresh" << false << "nu este un director";
-        QTest::newRow("old holds no table") << "empty" << "fresh" << false
-                                            << "nu contine niciunul din tabelele arhivei";
-        QTest::newRow("new is no data directory") << "archive" << "other files" << false
-                                                  << "nu este un director de date";
-        QTest::newRow("another laboratory") << "archive" << "other laboratory" << false
-                                            << "tine arhiva laboratorului L9, iar";
-        QTest::newRow("another laboratory, merged") << "archive" << "other laboratory" << true << "";
+        QTest::newRow("old is a file") << "file"
+                                       << "fresh" << false << "nu este un director";
+        QTest::newRow("old holds no table") << "empty"
+                                            << "fresh" << false << "nu contine niciunul din tabelele arhivei";
+        QTest::newRow("new is no data directory") << "archive"
+                                                  << "other files" << false << "nu este un director de date";
+        QTest::newRow("another laboratory") << "archive"
+                                            << "other laboratory" << false << "tine arhiva laboratorului L9, iar";
+        QTest::newRow("another laboratory, merged") << "archive"
+                                                    << "other laboratory" << true << "";
     }
     void refusesWhatItCannotImport() {
         QFETCH(QString, oldKind);
