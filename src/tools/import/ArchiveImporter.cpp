@@ -1,6 +1,7 @@
 #include "ArchiveImporter.h"
 
 #include "KeyedRowWriter.h"
+#include "domain/ActivityTable.h"
 #include "domain/Cnp.h"
 #include "domain/DateValue.h"
 #include "domain/PasswordFile.h"
@@ -464,8 +465,24 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
     }
 
     Importer importer(o, progress, r);
-    for (const auto& [file, t] : known)
+    bool activitiesKnown = false;
+    for (const auto& [file, t] : known) {
         importer.importTable(file, t);
+        activitiesKnown = activitiesKnown || t.layout.fileName == Layouts::activitati().fileName;
+    }
+    // The activity codes in force follow the activity types: an archive that brings its types without the codes
+    // table gets it rebuilt, as the activity types dialog rebuilds it.
+    const auto types = std::find_if(r.tables.begin(), r.tables.end(), [](const ImportReport::TableResult& t) {
+        return t.file.compare(Layouts::tipActivitate().fileName, Qt::CaseInsensitive) == 0;
+    });
+    if (!activitiesKnown && types != r.tables.end() && types->written > 0) {
+        try {
+            ActivityTable::rebuild(o.newDir);
+            types->note += QStringLiteral("; %1 refacut din el").arg(Layouts::activitati().fileName);
+        } catch (const DatabaseError& e) {
+            types->failure = QStringLiteral("%1 nu a putut fi refacut: %2").arg(e.file(), e.message());
+        }
+    }
 
     if (oldPassword) {
         const auto line = PasswordFile::firstLine(o.newDir);

@@ -153,6 +153,12 @@ private slots:
         QCOMPARE(act.recordCount(), 3);
         act.last();
         QCOMPARE(act.asString(1), QStringLiteral("Taxi în oraş"));
+        Table codes(newDir, "Activitati.db"); // the codes in force follow them
+        codes.open();
+        QCOMPARE(codes.recordCount(), 3);
+        codes.last();
+        QCOMPARE(codes.asString(0), QStringLiteral("2"));
+        QCOMPARE(codes.asString(1), QStringLiteral("Taxi în oraş"));
         Table lab(newDir, "CodLaborator.db");
         lab.open();
         lab.first();
