@@ -7,6 +7,7 @@
 #include "ui/RichTextView.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 // The laboratory moves in: varden-import run as a program on an old archive into a data directory made by the
@@ -69,6 +70,25 @@ private slots:
         const QString again = run({old.dir, f.dir.path()}, code);
         QCOMPARE(code, 3);
         QVERIFY2(again.contains(QRegularExpression("PilotSoferi\\.db +7 +0 +4 +3\n")), qPrintable(again));
+    }
+
+    // On a terminal each table gets a bar redrawn in place (script(1) gives the program one).
+    void aTerminalSeesProgressBars() {
+        if (QStandardPaths::findExecutable("script").isEmpty())
+            QSKIP("script(1) is not installed");
+        OldArchive old;
+        old.writeInstallation();
+        QTemporaryDir temp;
+        QProcess p;
+        p.start("script", {"-qec",
+                           QStringLiteral("'%1' '%2' '%3'")
+                               .arg(QStringLiteral(VARDEN_BIN_DIR "/varden-import"), old.dir, temp.filePath("new")),
+                           "/dev/null"});
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(out.contains(QRegularExpression("\\rTipActivitate\\.db +\\[#{30}\\] 100% 3/3")), qPrintable(out));
+        QVERIFY2(!out.contains("TipActivitate.db: 0%"), qPrintable(out));
     }
 
     void refusalsExitWithTheReason() {
