@@ -4,6 +4,7 @@
 #include "domain/ActivityTable.h"
 #include "domain/Cnp.h"
 #include "domain/DateValue.h"
+#include "domain/ManualTestFiles.h"
 #include "domain/PasswordFile.h"
 #include "domain/PasswordHash.h"
 #include "init/DataDirInitializer.h"
@@ -71,7 +72,7 @@ QStringList tableFiles(const QString& dir) {
     return files;
 }
 
-// The laboratory code of a directory's CodLaborator table, read through `read`.
+// The first field of a row as text: the laboratory code of CodLaborator.db.
 QString firstText(const std::vector<LegacyValue>& row) {
     return row.empty() || row[0].kind != LegacyValue::Kind::Text ? QString() : row[0].text.trimmed();
 }
@@ -263,6 +264,66 @@ private:
     ImportReport& report_;
 };
 
+// The result tables of the manually entered tests, named by the old DenumireManual.db: the subject's five fields,
+// then the test's own values as the old table has them (the entry program takes them from the table). Their entry
+// tables ("Temp" + name) are made anew by the entry program.
+void addManualTables(const QString& oldDir, const QString& namesFile,
+                     std::vector<std::pair<QString, ImportTable>>& known, ImportReport& r) {
+    std::vector<LegacyValue> names;
+    try {
+        auto t = LegacyTable::open(QDir(oldDir).filePath(namesFile));
+        bool read = false;
+        for (int i = 0; i < t->rowCount() && !read; ++i)
+            read = t->read(i, names);
+    } catch (const LegacyTableError&) {
+        return; // the table itself is reported damaged when it is imported
+    }
+    const auto take = [&r](const QString& file) {
+        for (qsizetype i = 0; i < r.unknownTables.size(); ++i)
+            if (r.unknownTables[i].compare(file, Qt::CaseInsensitive) == 0)
+                return r.unknownTables.takeAt(i);
+        return QString();
+    };
+    for (const LegacyValue& name : names) {
+        if (name.kind != LegacyValue::Kind::Text || name.text.trimmed().isEmpty())
+            continue;
+        const auto files = ManualTestFiles::forName(name.text);
+        if (!files)
+            continue;
+        if (const QString entry = take(files->entry); !entry.isEmpty())
+            r.transientTables << entry;
+        const QString file = take(files->results);
+        if (file.isEmpty())
+            continue;
+        FieldList values;
+        try {
+            auto t = LegacyTable::open(QDir(oldDir).filePath(file));
+            for (size_t f = 5; f < t->fields().size(); ++f) {
+                const LegacyField& lf = t->fields()[f];
+                switch (lf.type) {
+                case LegacyType::Text:
+                    values.push_back(textField(lf.name, lf.width));
+                    break;
+                case LegacyType::Date:
+                case LegacyType::Timestamp:
+                    values.push_back(dateField(lf.name));
+                    break;
+                case LegacyType::Logical:
+                    values.push_back(intField(lf.name));
+                    break;
+                default:
+                    values.push_back(floatField(lf.name));
+                    break; // a type that fits none is refused there
+                }
+            }
+        } catch (const LegacyTableError&) {
+            // Imported with the subject's fields alone, where it is reported damaged.
+        }
+        known.emplace_back(file, ImportTable{Layouts::manualTest(name.text, values), ImportTable::Kind::Keyed,
+                                             Layouts::ClassKey, true});
+    }
+}
+
 } // namespace
 
 ArchiveImporter::Mapping ArchiveImporter::mapFields(const std::vector<LegacyField>& old, const ImportTable& table) {
@@ -406,6 +467,9 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
     }
     if (known.empty())
         return refuse(QStringLiteral("%1 nu contine niciunul din tabelele arhivei").arg(r.oldDir));
+    for (const auto& [file, t] : known)
+        if (t.layout.fileName == Layouts::denumireManual().fileName)
+            addManualTables(o.oldDir, file, known, r);
     // Installation data and the archive in the order the catalogue gives.
     const std::vector<ImportTable> order = ImportCatalog::tables();
     std::stable_sort(known.begin(), known.end(), [&order](const auto& a, const auto& b) {

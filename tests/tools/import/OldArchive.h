@@ -76,6 +76,7 @@ public:
         writeInstallation();
         writeArchive();
         writeResults();
+        writeManualTest();
         writeOddFiles();
         writePasswordFile(Password);
     }
@@ -90,6 +91,9 @@ public:
                          rowOf(act, {{"NrCrt", "1"}, {"DenumireActivit", "Categoria C"}}),
                          rowOf(act, {{"NrCrt", "2"}, {"DenumireActivit", QStringLiteral("Taxi în oraş")}})},
                         852);
+        const TableLayout manual = Layouts::denumireManual();
+        W::writeParadox(path(manual.fileName), W::fieldsOf(manual),
+                        {rowOf(manual, {{"Denumire1", "PROBA X"}, {"Denumire2", "PROBA Y"}})});
         const TableLayout psy = Layouts::codPsiholog();
         std::vector<W::Field> psyFields = W::fieldsOf(psy);
         psyFields[size_t(psy.indexOf("Parola"))].width = 20; // the old table kept the password in clear, short
@@ -169,6 +173,20 @@ public:
                                     {"B2", 0.4512},
                                     {"B5", 0.87}});
         W::writeDbase(path(plover.fileName), f, {row}, 0x64);
+    }
+
+    // A manually entered test's results, with two values of its own, and its entry table.
+    void writeManualTest() {
+        const TableLayout l = Layouts::manualTest("PROBA X", {intField("ERORI"), floatField("TIMP")});
+        std::vector<W::Field> f = W::fieldsOf(l);
+        f[5].type = W::Type::Number; // dBase numbers, as the old entry program wrote them
+        W::writeDbase(path("PROBA X.dbf"), f,
+                      {rowOf(l, {{"CNP", Cnp1},
+                                 {"NumePrenume", Stefanescu},
+                                 {"Data_ex", QDate(2019, 5, 14)},
+                                 {"ERORI", 3},
+                                 {"TIMP", 12.5}})});
+        W::writeDbase(path("TempPROBA X.dbf"), {{"ERORI", W::Type::Number, 0}}, {});
     }
 
     void writeOddFiles() {

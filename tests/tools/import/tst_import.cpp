@@ -115,7 +115,7 @@ private slots:
         QVERIFY2(resultOf(r, "Merlin.dbf")->failure.startsWith("tabel deteriorat: fisier trunchiat"),
                  qPrintable(resultOf(r, "Merlin.dbf")->failure));
         QCOMPARE(r.unknownTables, QStringList{"Ceva.db"});
-        QCOMPARE(r.transientTables, QStringList{"SerieSoferi.db"});
+        QCOMPARE(r.transientTables, (QStringList{"SerieSoferi.db", "TempPROBA X.dbf"}));
 
         // The archive as the programs read it.
         Table p(newDir, "PilotSoferi.db");
@@ -176,6 +176,14 @@ private slots:
         QCOMPARE(plover.asString(4), QStringLiteral("ŞOFER"));
         QCOMPARE(plover.asInteger(8), 47);
         QCOMPARE(plover.asFloat(17), 0.4512);
+
+        Table manual(newDir, "PROBA X.dbf"); // a manually entered test keeps its own values
+        manual.open();
+        QCOMPARE(manual.fieldCount(), 7);
+        QVERIFY(manual.locate(Layouts::ClassKey, {Cnp1, QDate(2019, 5, 14)}));
+        QCOMPARE(manual.asString(1), Stefanescu);
+        QCOMPARE(manual.asFloat(5), 3.0);
+        QCOMPARE(manual.asFloat(6), 12.5);
 
         QFile report(QDir(newDir).filePath(ArchiveImporter::ReportFile));
         QVERIFY(report.open(QIODevice::ReadOnly));
