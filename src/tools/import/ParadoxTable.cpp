@@ -140,6 +140,7 @@ void ParadoxTable::openFile(const QString& path) {
         offsets_.push_back(offset);
         lengths_.push_back(f[i].px_flen);
         types_.push_back(f[i].px_ftype);
+        decimals_.push_back(f[i].px_fdc); // a BCD field's digits after the point
         offset += f[i].px_flen;
     }
     if (offset > head->px_recordsize)
@@ -217,7 +218,7 @@ bool ParadoxTable::read(int row, std::vector<LegacyValue>& values) {
         }
         case pxfBCD: {
             char* s = nullptr;
-            if (PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), lengths_[i], &s) > 0 && s) {
+            if (PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), decimals_[i], &s) > 0 && s) {
                 bool ok = false;
                 const double n = QString::fromLatin1(s).trimmed().toDouble(&ok);
                 if (ok) {

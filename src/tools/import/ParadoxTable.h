@@ -30,6 +30,7 @@ private:
     std::vector<int> offsets_;
     std::vector<int> lengths_;
     std::vector<char> types_;
+    std::vector<int> decimals_;
     std::vector<char> record_;
     std::unique_ptr<CodePageText> text_;
     QString path_;
