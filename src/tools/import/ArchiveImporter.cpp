@@ -467,17 +467,25 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
     }
     if (known.empty())
         return refuse(QStringLiteral("%1 nu contine niciunul din tabelele arhivei").arg(r.oldDir));
+    QString manualNames;
     for (const auto& [file, t] : known)
         if (t.layout.fileName == Layouts::denumireManual().fileName)
-            addManualTables(o.oldDir, file, known, r);
-    // Installation data and the archive in the order the catalogue gives.
+            manualNames = file;
+    if (!manualNames.isEmpty())
+        addManualTables(o.oldDir, manualNames, known, r); // adds to `known`: not while walking it
+    // In the order the catalogue gives; the manually entered tests' results with the other results, before the
+    // archive's row pair.
     const std::vector<ImportTable> order = ImportCatalog::tables();
     std::stable_sort(known.begin(), known.end(), [&order](const auto& a, const auto& b) {
         const auto rank = [&order](const ImportTable& t) {
-            for (size_t i = 0; i < order.size(); ++i)
+            size_t archive = order.size();
+            for (size_t i = 0; i < order.size(); ++i) {
                 if (order[i].layout.fileName == t.layout.fileName)
-                    return i;
-            return order.size();
+                    return 2 * i;
+                if (order[i].layout.fileName == Layouts::testEfSoferi().fileName)
+                    archive = i;
+            }
+            return 2 * archive - 1;
         };
         return rank(a.second) < rank(b.second);
     });

@@ -17,8 +17,6 @@ std::vector<ImportTable> tables() {
     // A psychologist is found by order number and code; the order numbers may repeat (the battery numbers a new row by
     // the row count), the pair does not.
     t.push_back({Layouts::codPsiholog(), K::Keyed, QStringLiteral("NrCrt;Cod_Psiholog"), false});
-    t.push_back({Layouts::pilotSoferi(), K::Keyed, Layouts::ArchiveKey, true});
-    t.push_back({Layouts::testEfSoferi(), K::Keyed, Layouts::ArchiveKey, true});
     for (const QString& code : Categories::codes()) {
         t.push_back({Layouts::classTable(code), K::Keyed, Layouts::ClassKey, true});
         t.push_back({Layouts::coefTable(code), K::Keyed, Layouts::ClassKey, true});
@@ -33,6 +31,10 @@ std::vector<ImportTable> tables() {
     }
     for (const QString& code : Categories::codes())
         t.push_back({Layouts::normTable(code), K::Whole, {}, false});
+    // The archive's row pair last, as every store of the system writes it: an import cut short never shows an
+    // examination whose results are not all there.
+    t.push_back({Layouts::testEfSoferi(), K::Keyed, Layouts::ArchiveKey, true});
+    t.push_back({Layouts::pilotSoferi(), K::Keyed, Layouts::ArchiveKey, true});
     return t;
 }
 

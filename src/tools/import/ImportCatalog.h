@@ -25,8 +25,8 @@ struct ImportTable {
 
 namespace ImportCatalog {
 
-// Every table the import carries over, in the order it is written: installation data first, the archive, then the
-// class, coefficient and detail tables.
+// Every table the import carries over, in the order it is written: installation data first, the class,
+// coefficient, detail and norm tables, then the archive's TestEfSoferi.db and PilotSoferi.db.
 std::vector<ImportTable> tables();
 // The table of a file name (letter case ignored), if the import knows it.
 std::optional<ImportTable> find(const QString& fileName);

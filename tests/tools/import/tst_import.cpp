@@ -114,6 +114,10 @@ private slots:
         QVERIFY(resultOf(r, "B5.db")->failure.startsWith("tabel deteriorat"));
         QVERIFY2(resultOf(r, "Merlin.dbf")->failure.startsWith("tabel deteriorat: fisier trunchiat"),
                  qPrintable(resultOf(r, "Merlin.dbf")->failure));
+        // The archive's row pair is written last, after every result table (the manual test's too).
+        QCOMPARE(r.tables.size(), size_t(12));
+        QCOMPARE(r.tables[10].file, QStringLiteral("TestEfSoferi.db"));
+        QCOMPARE(r.tables[11].file, QStringLiteral("PilotSoferi.db"));
         QCOMPARE(r.unknownTables, QStringList{"Ceva.db"});
         QCOMPARE(r.transientTables, (QStringList{"SerieSoferi.db", "TempPROBA X.dbf"}));
 
