@@ -8,9 +8,9 @@
 //
 //     bench_import [--runs N]      N imports (3 without it)
 //
-// Release build, the shared 2-core machine at a load of 3 to 4, 5 runs (medians): initializer 0.22 s, import 8.22 s,
-// 85,181 rows/s (71,390 to 93,025), 82,782 rows/s with the initializer; the second run, adding nothing, 4.44 s; peak
-// memory 94.2 MB, of which 64 MB is the password hash (Argon2id) of the psychologists' passwords.
+// Release build, the shared 2-core machine at a load of 2.7 to 3.1, 5 runs (medians): initializer 0.23 s, import
+// 7.72 s, 90,671 rows/s (82,784 to 100,336), 87,690 rows/s with the initializer; the second run, adding nothing,
+// 4.10 s; peak memory 94.4 MB, of which 64 MB is the password hash (Argon2id) of the psychologists' passwords.
 //
 // The first version looked each row up and added it with the table's own locate and post, which prepare their
 // statement for every row: 27.3 s, 25,612 rows/s. Reading and checking alone take about 0.5 to 1 s per 100,000 rows.
