@@ -109,11 +109,17 @@ struct LegacyArchiveWriter::ParadoxStream::State {
     std::vector<int> offsets;
     std::vector<char> record;
     QByteArray codePage;
+    ~State() {
+        if (doc) {
+            PX_close(doc);
+            PX_delete(doc);
+        }
+    }
 };
 
 LegacyArchiveWriter::ParadoxStream::ParadoxStream(const QString& path, const std::vector<Field>& fields, int codePage,
                                                   const QString& password)
-    : s_(new State) {
+    : s_(std::make_unique<State>()) {
     s_->fields = fields;
     s_->codePage = "CP" + QByteArray::number(codePage);
     s_->doc = PX_new();
@@ -137,11 +143,7 @@ LegacyArchiveWriter::ParadoxStream::ParadoxStream(const QString& path, const std
     s_->record.resize(size_t(offset));
 }
 
-LegacyArchiveWriter::ParadoxStream::~ParadoxStream() {
-    PX_close(s_->doc);
-    PX_delete(s_->doc);
-    delete s_;
-}
+LegacyArchiveWriter::ParadoxStream::~ParadoxStream() = default;
 
 void LegacyArchiveWriter::ParadoxStream::put(const Row& row) {
     std::memset(s_->record.data(), 0, s_->record.size());
@@ -193,10 +195,14 @@ struct LegacyArchiveWriter::DbaseStream::State {
     std::vector<Field> fields;
     int row = 0;
     QByteArray codePage;
+    ~State() {
+        if (h)
+            DBFClose(h);
+    }
 };
 
 LegacyArchiveWriter::DbaseStream::DbaseStream(const QString& path, const std::vector<Field>& fields, int languageDriver)
-    : s_(new State) {
+    : s_(std::make_unique<State>()) {
     s_->fields = fields;
     s_->codePage = languageDriver == 0x64 ? "CP852" : languageDriver == 0x01 ? "CP437" : "CP1250";
     QFile::remove(path);
@@ -234,10 +240,7 @@ LegacyArchiveWriter::DbaseStream::DbaseStream(const QString& path, const std::ve
     }
 }
 
-LegacyArchiveWriter::DbaseStream::~DbaseStream() {
-    DBFClose(s_->h);
-    delete s_;
-}
+LegacyArchiveWriter::DbaseStream::~DbaseStream() = default;
 
 void LegacyArchiveWriter::DbaseStream::put(const Row& row) {
     const int r = s_->row++;

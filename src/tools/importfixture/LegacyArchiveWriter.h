@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 // Writes tables in the old formats with the format libraries' own writers (pxlib for Paradox, shapelib for
@@ -44,7 +45,7 @@ public:
 
     private:
         struct State;
-        State* s_;
+        std::unique_ptr<State> s_; // closes the file also when the constructor throws
     };
     class DbaseStream {
     public:
@@ -56,6 +57,6 @@ public:
 
     private:
         struct State;
-        State* s_;
+        std::unique_ptr<State> s_; // closes the file also when the constructor throws
     };
 };
