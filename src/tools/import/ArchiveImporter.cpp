@@ -19,6 +19,7 @@
 #include "tables/TableSession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -324,6 +325,23 @@ void addManualTables(const QString& oldDir, const QString& namesFile,
     }
 }
 
+// The old access password, deciphered (single-byte text). The old console wrote the cipher as the file's only
+// line, and the cipher can hold line-end bytes itself: the whole file up to its final line end is the cipher, where
+// reading its first line would cut such a password short.
+std::optional<QString> oldAccessPassword(const QString& oldDir) {
+    QFile f(PasswordFile::path(oldDir));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray cipher = f.readAll();
+    if (cipher.endsWith('\n'))
+        cipher.chop(1);
+    if (cipher.endsWith('\r'))
+        cipher.chop(1);
+    if (cipher.isEmpty() || PasswordHash::isHash(QString::fromLatin1(cipher)))
+        return std::nullopt; // nothing, or a hash this system wrote: no password to carry
+    return CodePage1250::decode(PasswordFile::decodeLine(cipher));
+}
+
 } // namespace
 
 ArchiveImporter::Mapping ArchiveImporter::mapFields(const std::vector<LegacyField>& old, const ImportTable& table) {
@@ -490,11 +508,7 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         return rank(a.second) < rank(b.second);
     });
 
-    // The old access password, deciphered (single-byte text).
-    std::optional<QString> oldPassword;
-    if (PasswordFile::exists(o.oldDir))
-        if (const auto plain = PasswordFile::read(o.oldDir); plain && !plain->isEmpty())
-            oldPassword = CodePage1250::decode(*plain);
+    const std::optional<QString> oldPassword = oldAccessPassword(o.oldDir);
 
     TableSession::addPassword(Layouts::TablePassword);
     const QDir newDir(o.newDir);
@@ -567,7 +581,8 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         else
             r.passwordFile = QStringLiteral("CitesteSoferi.txt nu a putut fi scris");
     } else if (PasswordFile::exists(o.oldDir)) {
-        r.passwordFile = QStringLiteral("CitesteSoferi.txt din arhiva veche este gol sau necitibil; neimportat");
+        r.passwordFile = QStringLiteral("CitesteSoferi.txt din arhiva veche este gol, necitibil sau tine deja un hash; "
+                                        "neimportat");
     }
 
     QString error;

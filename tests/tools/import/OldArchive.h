@@ -208,12 +208,10 @@ public:
         W::writeParadox(path(serie.fileName), W::fieldsOf(serie), {});
     }
 
-    // The old console's file: the cipher's raw bytes on the first line.
+    // The old console's file: the cipher's raw bytes as its one line, whatever bytes they are.
     void writePasswordFile(const QByteArray& password) {
         const QByteArray cipher = EncryptText(password, TextCipher::PasswordKey, TextCipher::PasswordMultiplier,
                                               TextCipher::PasswordIncrement);
-        if (cipher.contains('\n') || cipher.contains('\r'))
-            qFatal("choose another password for the fixture");
         QFile f(path(PasswordFile::FileName));
         if (!f.open(QIODevice::WriteOnly))
             qFatal("cannot write");

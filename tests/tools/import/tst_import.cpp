@@ -213,6 +213,28 @@ private slots:
 
     // Cut short while a table is being written, that table keeps nothing of the run; run again, it is completed
     // and nothing is there twice.
+    // The old cipher may hold a line end: the password still arrives whole.
+    void anAccessPasswordWithALineEndInItsCipherArrivesWhole() {
+        QByteArray password;
+        for (int i = 0; password.isEmpty() && i < 100000; ++i) {
+            const QByteArray candidate = "parola" + QByteArray::number(i);
+            if (EncryptText(candidate, TextCipher::PasswordKey, TextCipher::PasswordMultiplier,
+                            TextCipher::PasswordIncrement)
+                    .left(candidate.size() - 1)
+                    .contains('\n'))
+                password = candidate;
+        }
+        QVERIFY(!password.isEmpty());
+        OldArchive old;
+        old.writeInstallation();
+        old.writePasswordFile(password);
+        const QString newDir = old.temp.filePath("new");
+        const ImportReport r = ArchiveImporter::run({old.dir, newDir, false}).report;
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const auto line = PasswordFile::firstLine(newDir);
+        QVERIFY(line && PasswordFile::matches(*line, QString::fromLatin1(password)));
+    }
+
     void anInterruptedRunIsCompletedByRunningAgain() {
         OldArchive old;
         old.writeInstallation();
