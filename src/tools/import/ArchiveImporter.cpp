@@ -179,6 +179,10 @@ private:
         std::vector<LegacyValue> values;
         std::vector<QVariant> row;
         t.inTransaction([&] {
+            // A table this import made (one the initializer does not) gets the look-up indexes of the schema, so
+            // finding each row's key stays a look-up.
+            for (const QString& sql : DataDirSchema::indexStatements(QStringLiteral("main"), t.tableName(), t.fields()))
+                t.connection().exec(sql);
             KeyedRowWriter writer(t, table.layout, table.key);
             for (int i = 0; i < total; ++i) {
                 if ((i + 1) % 2000 == 0)

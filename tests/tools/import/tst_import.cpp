@@ -9,6 +9,8 @@
 #include "domain/TextCipher.h"
 #include "layouts/Layouts.h"
 #include "support/TestDataDir.h"
+#include "tables/Connection.h"
+#include "tables/Statement.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
@@ -188,6 +190,13 @@ private slots:
         QCOMPARE(manual.asString(1), Stefanescu);
         QCOMPARE(manual.asFloat(5), 3.0);
         QCOMPARE(manual.asFloat(6), 12.5);
+        {
+            // A table the import made gets the schema's look-up index, or each row's key costs a scan.
+            Connection db(QDir(newDir).filePath("PROBA X.dbf"), Connection::Mode::OpenExisting);
+            Statement index(db.handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'", "PROBA X.dbf");
+            QVERIFY(index.step());
+            QCOMPARE(index.column(0).toInt(), 1);
+        }
 
         QFile report(QDir(newDir).filePath(ArchiveImporter::ReportFile));
         QVERIFY(report.open(QIODevice::ReadOnly));
