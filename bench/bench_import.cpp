@@ -10,7 +10,9 @@
 //
 // Release build, the shared 2-core machine at a load of 2.7 to 3.1, 5 runs (medians): initializer 0.23 s, import
 // 7.72 s, 90,671 rows/s (82,784 to 100,336), 87,690 rows/s with the initializer; the second run, adding nothing,
-// 4.10 s; peak memory 94.4 MB, of which 64 MB is the password hash (Argon2id) of the psychologists' passwords.
+// 4.10 s; peak memory 94.4 MB, of which 64 MB is the password hash (Argon2id) of the psychologists' passwords. At a
+// load of 2.2 (5 runs, medians): import 6.47 s, 108,159 rows/s (103,579 to 109,510), 105,317 with the initializer;
+// the second run 3.68 s.
 //
 // The first version looked each row up and added it with the table's own locate and post, which prepare their
 // statement for every row: 27.3 s, 25,612 rows/s. Reading and checking alone take about 0.5 to 1 s per 100,000 rows.
