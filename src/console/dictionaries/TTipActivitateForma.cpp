@@ -1,7 +1,9 @@
 #include "TTipActivitateForma.h"
 
+
 #include "NewActivityCode.h"
 #include "battery/BatteryStyle.h"
+#include "domain/ActivityTable.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
@@ -163,22 +165,7 @@ void TTipActivitateForma::rebuildCodeTable() {
     const QString dir = panel_->dataSet().directory().isEmpty() ? QDir::currentPath() : panel_->dataSet().directory();
     codes_.clear();
     try {
-        QStringList codes;
-        Table activities(dir, Layouts::activitati().fileName);
-        Table types(dir, Layouts::tipActivitate().fileName);
-        activities.open();
-        types.open();
-        activities.inTransaction([&] {
-            activities.emptyTable();
-            for (types.first(); !types.eof(); types.next()) {
-                activities.append();
-                activities.setString(0, types.asString(0));
-                activities.setString(1, types.asString(1));
-                activities.post();
-                codes << types.asString(0);
-            }
-        });
-        codes_ = codes;
+        codes_ = ActivityTable::rebuild(dir);
     } catch (const DatabaseError&) {
         messages().error(ReadErrorText);
     }

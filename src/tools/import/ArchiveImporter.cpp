@@ -1,0 +1,596 @@
+#include "ArchiveImporter.h"
+
+#include "KeyedRowWriter.h"
+#include "domain/ActivityTable.h"
+#include "domain/Cnp.h"
+#include "domain/DateValue.h"
+#include "domain/ManualTestFiles.h"
+#include "domain/PasswordFile.h"
+#include "domain/PasswordHash.h"
+#include "init/DataDirInitializer.h"
+#include "layouts/DataDirSchema.h"
+#include "layouts/Layouts.h"
+#include "rtf/CodePage1250.h"
+#include "tables/DataFileMode.h"
+#include "tables/DatabaseError.h"
+#include "tables/FieldValue.h"
+#include "tables/Table.h"
+#include "tables/TableFiles.h"
+#include "tables/TableSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+const QString ArchiveImporter::ReportFile = QStringLiteral("import-report.txt");
+
+namespace {
+
+// Dates the archive can hold: the empty date (day 0) or a day of 1900 to 2099.
+const QDate FirstDate(1900, 1, 1);
+const QDate LastDate(2099, 12, 31);
+
+bool fits(LegacyType from, FieldType to) {
+    switch (to) {
+    case FieldType::Text:
+        return from == LegacyType::Text;
+    case FieldType::Integer:
+    case FieldType::Float:
+        return from == LegacyType::Number || from == LegacyType::Logical;
+    case FieldType::Date:
+        return from == LegacyType::Date || from == LegacyType::Timestamp;
+    }
+    return false;
+}
+
+QString typeText(FieldType t) {
+    switch (t) {
+    case FieldType::Text:
+        return QStringLiteral("text");
+    case FieldType::Integer:
+        return QStringLiteral("intreg");
+    case FieldType::Float:
+        return QStringLiteral("numar");
+    case FieldType::Date:
+        return QStringLiteral("data");
+    }
+    return {};
+}
+
+QStringList keyFields(const ImportTable& t) {
+    return t.key.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+QStringList tableFiles(const QString& dir) {
+    QStringList files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+        const QString suffix = QFileInfo(name).suffix().toLower();
+        if (suffix == QLatin1String("db") || suffix == QLatin1String("dbf"))
+            files << name;
+    }
+    return files;
+}
+
+// The first field of a row as text: the laboratory code of CodLaborator.db.
+QString firstText(const std::vector<LegacyValue>& row) {
+    return row.empty() || row[0].kind != LegacyValue::Kind::Text ? QString() : row[0].text.trimmed();
+}
+
+std::optional<QString> oldLaboratory(const QString& oldDir, const QString& file) {
+    try {
+        auto t = LegacyTable::open(QDir(oldDir).filePath(file));
+        std::vector<LegacyValue> row;
+        for (int i = 0; i < t->rowCount(); ++i)
+            if (t->read(i, row))
+                return firstText(row);
+    } catch (const LegacyTableError&) {
+    }
+    return std::nullopt;
+}
+
+QString newLaboratory(const QString& newDir) {
+    Table lab(newDir, Layouts::codLaborator().fileName);
+    lab.open();
+    lab.first();
+    return lab.eof() ? QString() : lab.asString(0).trimmed();
+}
+
+bool archiveEmpty(const QString& newDir) {
+    Table pilot(newDir, Layouts::pilotSoferi().fileName);
+    pilot.open();
+    return pilot.isEmpty();
+}
+
+class Importer {
+public:
+    Importer(const ArchiveImporter::Options& o, const ArchiveImporter::Progress& p, ImportReport& r)
+        : o_(o), progress_(p), report_(r) {}
+
+    void importTable(const QString& file, const ImportTable& table) {
+        ImportReport::TableResult result;
+        result.file = file;
+        try {
+            run(file, table, result);
+        } catch (const LegacyTableError& e) {
+            result.failure = QStringLiteral("tabel deteriorat: %1").arg(e.message());
+            result.written = result.alreadyPresent = 0;
+        } catch (const DatabaseError& e) {
+            result.failure = QStringLiteral("nu a putut fi scris in %1: %2").arg(e.file(), e.message());
+            result.written = result.alreadyPresent = 0;
+        }
+        report_.tables.push_back(result);
+    }
+
+private:
+    void tell(const QString& file, int done, int total) {
+        if (progress_)
+            progress_(file, done, total);
+    }
+
+    void run(const QString& file, const ImportTable& table, ImportReport::TableResult& result) {
+        auto old = LegacyTable::open(QDir(o_.oldDir).filePath(file));
+        const ArchiveImporter::Mapping mapping = ArchiveImporter::mapFields(old->fields(), table);
+        if (!mapping.mismatch.isEmpty()) {
+            result.failure = QStringLiteral("structura nu corespunde: %1").arg(mapping.mismatch);
+            return;
+        }
+        const int total = old->rowCount();
+        tell(file, 0, total);
+
+        if (!TableFiles::exists(o_.newDir, table.layout.fileName))
+            TableFiles::create(o_.newDir, table.layout.fileName, table.layout.fields,
+                               table.layout.isProtected ? std::optional<QString>(Layouts::TablePassword)
+                                                        : std::nullopt);
+        Table t(o_.newDir, table.layout.fileName);
+        t.open();
+        // Rows are written by position: the directory's table must have the layout's fields.
+        bool sameFields = t.fieldCount() >= int(table.layout.fields.size());
+        for (size_t p = 0; sameFields && p < table.layout.fields.size(); ++p)
+            sameFields = t.field(int(p)).type == table.layout.fields[p].type;
+        if (!sameFields) {
+            result.failure = QStringLiteral("tabelul %1 din directorul de date are alta structura decat cea a "
+                                            "sistemului")
+                                 .arg(table.layout.fileName);
+            return;
+        }
+
+        if (table.kind == ImportTable::Kind::Whole)
+            writeWhole(*old, t, table, mapping, result);
+        else
+            writeKeyed(file, *old, t, table, mapping, result);
+        tell(file, total, total);
+    }
+
+    static void setRow(Table& t, const std::vector<QVariant>& row) {
+        for (size_t p = 0; p < row.size(); ++p)
+            if (!row[p].isNull())
+                t.setValue(int(p), row[p]);
+    }
+
+    // Rows are read, checked and written in one transaction: a table found damaged halfway keeps nothing of
+    // this run, and the whole table is never held in memory.
+    void writeKeyed(const QString& file, LegacyTable& old, Table& t, const ImportTable& table,
+                    const ArchiveImporter::Mapping& mapping, ImportReport::TableResult& result) {
+        const int total = old.rowCount();
+        int read = 0, written = 0, present = 0;
+        std::vector<ImportReport::Refusal> refusals;
+        std::vector<LegacyValue> values;
+        std::vector<QVariant> row;
+        t.inTransaction([&] {
+            // A table this import made (one the initializer does not) gets the look-up indexes of the schema, so
+            // finding each row's key stays a look-up.
+            for (const QString& sql : DataDirSchema::indexStatements(QStringLiteral("main"), t.tableName(), t.fields()))
+                t.connection().exec(sql);
+            KeyedRowWriter writer(t, table.layout, table.key);
+            for (int i = 0; i < total; ++i) {
+                if ((i + 1) % 2000 == 0)
+                    tell(file, i + 1, total);
+                if (!old.read(i, values))
+                    continue;
+                ++read;
+                if (const auto refusal = ArchiveImporter::convertRow(values, table, mapping, row)) {
+                    refusals.push_back({i + 1, *refusal});
+                    continue;
+                }
+                if (writer.addIfAbsent(row))
+                    ++written;
+                else
+                    ++present;
+            }
+        });
+        result.read = read;
+        result.written = written;
+        result.alreadyPresent = present;
+        result.refusals = std::move(refusals);
+    }
+
+    // Installation data is small: read whole, compared with what the directory holds, then written whole.
+    void writeWhole(LegacyTable& old, Table& t, const ImportTable& table, const ArchiveImporter::Mapping& mapping,
+                    ImportReport::TableResult& result) {
+        std::vector<std::vector<QVariant>> rows;
+        std::vector<LegacyValue> values;
+        std::vector<QVariant> out;
+        for (int i = 0; i < old.rowCount(); ++i) {
+            if (!old.read(i, values))
+                continue;
+            ++result.read;
+            if (const auto refusal = ArchiveImporter::convertRow(values, table, mapping, out))
+                result.refusals.push_back({i + 1, *refusal});
+            else
+                rows.push_back(out);
+        }
+        if (!result.refusals.empty()) {
+            // Other tables refer to these rows by their place: with a row missing every later one would move.
+            result.failure = QStringLiteral("are randuri refuzate; tabelul din directorul de date a ramas neschimbat");
+            return;
+        }
+        if (o_.merge) {
+            result.note = QStringLiteral("pastrat tabelul directorului de date (--merge)");
+            return;
+        }
+        // The same rows already there (a second run): nothing to do.
+        bool same = t.recordCount() == int(rows.size());
+        if (same) {
+            t.first();
+            for (const auto& row : rows) {
+                for (size_t p = 0; p < row.size() && same; ++p) {
+                    const FieldDef& f = table.layout.fields[p];
+                    const QVariant stored = FieldValue::toStored(row[p], f, t.fileName());
+                    same = f.type == FieldType::Text      ? t.asString(int(p)) == stored.toString()
+                           : f.type == FieldType::Integer ? t.asInteger(int(p)) == stored.toLongLong()
+                                                          : t.asFloat(int(p)) == stored.toDouble();
+                }
+                if (!same)
+                    break;
+                t.next();
+            }
+        }
+        if (same) {
+            result.alreadyPresent = int(rows.size());
+            return;
+        }
+        const int before = t.recordCount();
+        t.inTransaction([&] {
+            t.emptyTable();
+            for (const auto& row : rows) {
+                t.append();
+                setRow(t, row);
+                t.post();
+            }
+        });
+        result.written = int(rows.size());
+        result.note = QStringLiteral("a inlocuit continutul anterior al tabelului (%1 randuri)").arg(before);
+    }
+
+    const ArchiveImporter::Options& o_;
+    const ArchiveImporter::Progress& progress_;
+    ImportReport& report_;
+};
+
+// The result tables of the manually entered tests, named by the old DenumireManual.db: the subject's five fields,
+// then the test's own values as the old table has them (the entry program takes them from the table). Their entry
+// tables ("Temp" + name) are made anew by the entry program.
+void addManualTables(const QString& oldDir, const QString& namesFile,
+                     std::vector<std::pair<QString, ImportTable>>& known, ImportReport& r) {
+    std::vector<LegacyValue> names;
+    try {
+        auto t = LegacyTable::open(QDir(oldDir).filePath(namesFile));
+        bool read = false;
+        for (int i = 0; i < t->rowCount() && !read; ++i)
+            read = t->read(i, names);
+    } catch (const LegacyTableError&) {
+        return; // the table itself is reported damaged when it is imported
+    }
+    const auto take = [&r](const QString& file) {
+        for (qsizetype i = 0; i < r.unknownTables.size(); ++i)
+            if (r.unknownTables[i].compare(file, Qt::CaseInsensitive) == 0)
+                return r.unknownTables.takeAt(i);
+        return QString();
+    };
+    for (const LegacyValue& name : names) {
+        if (name.kind != LegacyValue::Kind::Text || name.text.trimmed().isEmpty())
+            continue;
+        const auto files = ManualTestFiles::forName(name.text);
+        if (!files)
+            continue;
+        if (const QString entry = take(files->entry); !entry.isEmpty())
+            r.transientTables << entry;
+        const QString file = take(files->results);
+        if (file.isEmpty())
+            continue;
+        FieldList values;
+        try {
+            auto t = LegacyTable::open(QDir(oldDir).filePath(file));
+            for (size_t f = 5; f < t->fields().size(); ++f) {
+                const LegacyField& lf = t->fields()[f];
+                switch (lf.type) {
+                case LegacyType::Text:
+                    values.push_back(textField(lf.name, lf.width));
+                    break;
+                case LegacyType::Date:
+                case LegacyType::Timestamp:
+                    values.push_back(dateField(lf.name));
+                    break;
+                case LegacyType::Logical:
+                    values.push_back(intField(lf.name));
+                    break;
+                default:
+                    values.push_back(floatField(lf.name));
+                    break; // a type that fits none is refused there
+                }
+            }
+        } catch (const LegacyTableError&) {
+            // Imported with the subject's fields alone, where it is reported damaged.
+        }
+        known.emplace_back(file, ImportTable{Layouts::manualTest(name.text, values), ImportTable::Kind::Keyed,
+                                             Layouts::ClassKey, true});
+    }
+}
+
+// The old access password, deciphered (single-byte text). The old console wrote the cipher as the file's only
+// line, and the cipher can hold line-end bytes itself: the whole file up to its final line end is the cipher, where
+// reading its first line would cut such a password short.
+std::optional<QString> oldAccessPassword(const QString& oldDir) {
+    QFile f(PasswordFile::path(oldDir));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray cipher = f.readAll();
+    if (cipher.endsWith('\n'))
+        cipher.chop(1);
+    if (cipher.endsWith('\r'))
+        cipher.chop(1);
+    if (cipher.isEmpty() || PasswordHash::isHash(QString::fromLatin1(cipher)))
+        return std::nullopt; // nothing, or a hash this system wrote: no password to carry
+    return CodePage1250::decode(PasswordFile::decodeLine(cipher));
+}
+
+} // namespace
+
+ArchiveImporter::Mapping ArchiveImporter::mapFields(const std::vector<LegacyField>& old, const ImportTable& table) {
+    Mapping m;
+    const FieldList& fields = table.layout.fields;
+    m.source.assign(fields.size(), -1);
+    const auto oldNamed = [&old](const QString& name) {
+        for (size_t i = 0; i < old.size(); ++i)
+            if (old[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    };
+    const auto layoutNamed = [&fields](const QString& name) {
+        for (const FieldDef& f : fields)
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (size_t p = 0; p < fields.size(); ++p) {
+        int s = oldNamed(fields[p].name);
+        // By position where the old field's name is none of the layout's (the programs read those by position).
+        if (s < 0 && p < old.size() && !layoutNamed(old[p].name))
+            s = int(p);
+        m.source[p] = s;
+    }
+    if (table.layout.fileName == Layouts::codPsiholog().fileName)
+        m.passwordField = table.layout.indexOf(QStringLiteral("Parola"));
+    else if (table.layout.fileName == Layouts::pilotSoferi().fileName)
+        m.droppedField = table.layout.indexOf(QStringLiteral("ParolaPsiholog"));
+    for (const QString& k : keyFields(table)) {
+        const int p = table.layout.indexOf(k);
+        m.keyPos.push_back(p);
+        if (p < 0 || m.source[size_t(p)] < 0) {
+            m.mismatch = QStringLiteral("lipseste campul cheie %1").arg(k);
+            return m;
+        }
+    }
+    for (size_t p = 0; p < fields.size(); ++p) {
+        const int s = m.source[p];
+        if (s >= 0 && !fits(old[size_t(s)].type, fields[p].type)) {
+            m.mismatch = QStringLiteral("campul %1 (pozitia %2) este de tipul %3, se astepta %4")
+                             .arg(old[size_t(s)].name)
+                             .arg(s)
+                             .arg(old[size_t(s)].typeName, typeText(fields[p].type));
+            return m;
+        }
+    }
+    return m;
+}
+
+std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue>& row, const ImportTable& table,
+                                                   const Mapping& mapping, std::vector<QVariant>& out) {
+    const FieldList& fields = table.layout.fields;
+    out.assign(fields.size(), QVariant());
+    for (size_t p = 0; p < fields.size(); ++p) {
+        const int s = mapping.source[p];
+        if (s < 0 || size_t(s) >= row.size())
+            continue;
+        const LegacyValue& v = row[size_t(s)];
+        const FieldDef& f = fields[p];
+        switch (v.kind) {
+        case LegacyValue::Kind::Null:
+            break;
+        case LegacyValue::Kind::BadDate:
+            return QStringLiteral("data invalida in campul %1 (%2)").arg(f.name, v.text);
+        case LegacyValue::Kind::Text:
+            if (f.width > 0 && v.text.size() > f.width)
+                return QStringLiteral("campul %1 nu incape: %2 caractere, latimea este %3")
+                    .arg(f.name)
+                    .arg(v.text.size())
+                    .arg(f.width);
+            out[p] = v.text;
+            break;
+        case LegacyValue::Kind::Number:
+            if (f.type == FieldType::Integer) {
+                if (!std::isfinite(v.number) || v.number != std::trunc(v.number) || std::fabs(v.number) > 9.0e15)
+                    return QStringLiteral("campul %1 nu incape: %2 nu este un numar intreg").arg(f.name).arg(v.number);
+                out[p] = qint64(v.number);
+            } else {
+                if (!std::isfinite(v.number))
+                    return QStringLiteral("campul %1 nu incape: valoare nenumerica").arg(f.name);
+                out[p] = v.number;
+            }
+            break;
+        case LegacyValue::Kind::Date: {
+            const QDate d = DateValue::toDate(v.number);
+            if (v.number != 0 && (d < FirstDate || d > LastDate))
+                return QStringLiteral("data in afara intervalului in campul %1 (%2)")
+                    .arg(f.name, d.toString(QStringLiteral("d/M/yyyy")));
+            out[p] = v.number;
+            break;
+        }
+        }
+    }
+    // The key: the person's code as the battery checks it, a real date.
+    for (int p : mapping.keyPos) {
+        const FieldDef& f = fields[size_t(p)];
+        if (f.type == FieldType::Date) {
+            if (out[size_t(p)].isNull() || out[size_t(p)].toDouble() == 0)
+                return QStringLiteral("data lipsa in campul cheie %1").arg(f.name);
+        }
+    }
+    if (table.cnpKeyed) {
+        const QString cnp = out[size_t(mapping.keyPos.front())].toString();
+        if (!Cnp::isWellFormed(cnp) || Cnp::check(cnp) != Cnp::Check::Valid)
+            return QStringLiteral("CNP invalid: \"%1\"").arg(cnp);
+    }
+    // Passwords are never carried in clear: a psychologist's becomes the hash the battery keeps, the copy each
+    // examination row held is dropped (nothing reads it).
+    if (mapping.passwordField >= 0) {
+        const QString clear = out[size_t(mapping.passwordField)].toString();
+        if (!clear.isEmpty() && !PasswordHash::isHash(clear))
+            out[size_t(mapping.passwordField)] = PasswordHash::hash(clear);
+    }
+    if (mapping.droppedField >= 0)
+        out[size_t(mapping.droppedField)] = QVariant();
+    return std::nullopt;
+}
+
+ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& progress) {
+    Outcome outcome;
+    ImportReport& r = outcome.report;
+    r.oldDir = QDir::toNativeSeparators(QFileInfo(o.oldDir).absoluteFilePath());
+    r.newDir = QDir::toNativeSeparators(QFileInfo(o.newDir).absoluteFilePath());
+    const auto refuse = [&outcome, &r](const QString& why) {
+        r.ok = false;
+        r.error = why;
+        return outcome;
+    };
+
+    if (!QFileInfo(o.oldDir).isDir())
+        return refuse(QStringLiteral("%1 nu este un director").arg(r.oldDir));
+    std::vector<std::pair<QString, ImportTable>> known;
+    for (const QString& file : tableFiles(o.oldDir)) {
+        if (const auto t = ImportCatalog::find(file))
+            known.emplace_back(file, *t);
+        else if (ImportCatalog::isTransient(file))
+            r.transientTables << file;
+        else
+            r.unknownTables << file;
+    }
+    if (known.empty())
+        return refuse(QStringLiteral("%1 nu contine niciunul din tabelele arhivei").arg(r.oldDir));
+    QString manualNames;
+    for (const auto& [file, t] : known)
+        if (t.layout.fileName == Layouts::denumireManual().fileName)
+            manualNames = file;
+    if (!manualNames.isEmpty())
+        addManualTables(o.oldDir, manualNames, known, r); // adds to `known`: not while walking it
+    // In the order the catalogue gives; the manually entered tests' results with the other results, before the
+    // archive's row pair.
+    const std::vector<ImportTable> order = ImportCatalog::tables();
+    std::stable_sort(known.begin(), known.end(), [&order](const auto& a, const auto& b) {
+        const auto rank = [&order](const ImportTable& t) {
+            size_t archive = order.size();
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (order[i].layout.fileName == t.layout.fileName)
+                    return 2 * i;
+                if (order[i].layout.fileName == Layouts::testEfSoferi().fileName)
+                    archive = i;
+            }
+            return 2 * archive - 1;
+        };
+        return rank(a.second) < rank(b.second);
+    });
+
+    const std::optional<QString> oldPassword = oldAccessPassword(o.oldDir);
+
+    TableSession::addPassword(Layouts::TablePassword);
+    const QDir newDir(o.newDir);
+    const bool fresh = !newDir.exists() || newDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (fresh) {
+        DataDirInitializer::Options init;
+        init.dir = o.newDir;
+        init.password = oldPassword.value_or(QString());
+        const DataDirInitializer::Result made = DataDirInitializer::run(init);
+        if (!made.ok)
+            return refuse(QStringLiteral("directorul de date nu a putut fi creat: %1").arg(made.message));
+        outcome.generatedPassword = made.generatedPassword;
+    } else if (!TableFiles::exists(o.newDir, Layouts::pilotSoferi().fileName) ||
+               !TableFiles::exists(o.newDir, Layouts::codLaborator().fileName)) {
+        return refuse(QStringLiteral("%1 nu este un director de date (lipsesc %2 sau %3); dati un director gol sau "
+                                     "unul facut de varden-init")
+                          .arg(r.newDir, Layouts::pilotSoferi().fileName, Layouts::codLaborator().fileName));
+    }
+    if (const DataDirSchema::Outcome up = DataDirSchema::upgrade(o.newDir); !up.ok)
+        return refuse(
+            QStringLiteral("directorul de date nu a putut fi adus la zi (%1: %2)").arg(up.failedFile, up.reason));
+
+    try {
+        // Another laboratory's archive is not mixed in unasked. A directory just made by the initializer (its
+        // default code, no examination yet) belongs to nobody.
+        for (const auto& [file, t] : known) {
+            if (t.layout.fileName != Layouts::codLaborator().fileName)
+                continue;
+            const auto oldCode = oldLaboratory(o.oldDir, file);
+            const QString newCode = newLaboratory(o.newDir);
+            const bool unclaimed =
+                newCode.isEmpty() || (newCode == DataDirInitializer::LaboratoryCode && archiveEmpty(o.newDir));
+            if (oldCode && *oldCode != newCode && !unclaimed && !o.merge)
+                return refuse(QStringLiteral("%1 tine arhiva laboratorului %2, iar %3 pe a laboratorului %4; pentru a "
+                                             "le uni dati --merge")
+                                  .arg(r.newDir, newCode, r.oldDir, *oldCode));
+        }
+    } catch (const DatabaseError& e) {
+        return refuse(QStringLiteral("tabelul %1 nu poate fi citit: %2").arg(e.file(), e.message()));
+    }
+
+    Importer importer(o, progress, r);
+    bool activitiesKnown = false;
+    for (const auto& [file, t] : known) {
+        importer.importTable(file, t);
+        activitiesKnown = activitiesKnown || t.layout.fileName == Layouts::activitati().fileName;
+    }
+    // The activity codes in force follow the activity types: an archive that brings its types without the codes
+    // table gets it rebuilt, as the activity types dialog rebuilds it.
+    const auto types = std::find_if(r.tables.begin(), r.tables.end(), [](const ImportReport::TableResult& t) {
+        return t.file.compare(Layouts::tipActivitate().fileName, Qt::CaseInsensitive) == 0;
+    });
+    if (!activitiesKnown && types != r.tables.end() && types->written > 0) {
+        try {
+            ActivityTable::rebuild(o.newDir);
+            types->note += QStringLiteral("; %1 refacut din el").arg(Layouts::activitati().fileName);
+        } catch (const DatabaseError& e) {
+            types->failure = QStringLiteral("%1 nu a putut fi refacut: %2").arg(e.file(), e.message());
+        }
+    }
+
+    if (oldPassword) {
+        const auto line = PasswordFile::firstLine(o.newDir);
+        if (line && PasswordFile::matches(*line, *oldPassword))
+            r.passwordFile = QStringLiteral("CitesteSoferi.txt exista deja cu aceeasi parola");
+        else if (line && o.merge)
+            r.passwordFile = QStringLiteral("pastrata parola directorului de date (--merge)");
+        else if (PasswordFile::writeHash(o.newDir, *oldPassword))
+            r.passwordFile = QStringLiteral("preluata din CitesteSoferi.txt, pastrata ca hash cu sare");
+        else
+            r.passwordFile = QStringLiteral("CitesteSoferi.txt nu a putut fi scris");
+    } else if (PasswordFile::exists(o.oldDir)) {
+        r.passwordFile = QStringLiteral("CitesteSoferi.txt din arhiva veche este gol, necitibil sau tine deja un hash; "
+                                        "neimportat");
+    }
+
+    QString error;
+    if (!DataFileMode::writeWhole(newDir.filePath(ReportFile), r.text().toUtf8(), &error))
+        r.passwordFile += QStringLiteral(" (raportul nu a putut fi scris: %1)").arg(error);
+    return outcome;
+}
