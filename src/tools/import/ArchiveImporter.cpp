@@ -181,7 +181,8 @@ private:
         t.inTransaction([&] {
             // A table this import made (one the initializer does not) gets the look-up indexes of the schema, so
             // finding each row's key stays a look-up.
-            for (const QString& sql : DataDirSchema::indexStatements(QStringLiteral("main"), t.tableName(), t.fields()))
+            for (const QString& sql :
+                 DataDirSchema::indexStatements(t.connection(), QStringLiteral("main"), t.tableName(), t.fields()))
                 t.connection().exec(sql);
             KeyedRowWriter writer(t, table.layout, table.key);
             for (int i = 0; i < total; ++i) {

@@ -2,38 +2,36 @@
 
 #include "layouts/TableLayout.h"
 #include "tables/FieldValue.h"
-#include "tables/Statement.h"
+#include "tables/SqlConnection.h"
 #include "tables/Table.h"
-#include "tables/TableFiles.h"
 
 KeyedRowWriter::KeyedRowWriter(Table& table, const TableLayout& layout, const QString& keyFields)
     : table_(table), keyFields_(keyFields), fieldCount_(layout.fields.size()) {
-    const QString name =
-        TableFiles::quote(QStringLiteral("main")) + QLatin1Char('.') + TableFiles::quote(table.tableName());
+    SqlConnection& db = table.connection();
+    name_ = db.qualified(QStringLiteral("main"), table.tableName());
     // The key compared as Table::locate compares it: text byte for byte, as text whatever the column holds.
     QString where;
     for (const QString& k : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int p = layout.indexOf(k);
         keyPos_.push_back(p);
         const FieldDef& f = table.field(p);
-        const QString col = TableFiles::quote(f.name);
+        const QString col = db.quote(f.name);
         if (!where.isEmpty())
             where += QStringLiteral(" AND ");
         where += (f.type == FieldType::Text && !f.textAffinity ? QStringLiteral("CAST(%1 AS TEXT) = ?")
                                                                : QStringLiteral("%1 = ?"))
                      .arg(col);
     }
-    find_ = std::make_unique<Statement>(table.connection().handle(),
-                                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(name, where),
-                                        table.fileName());
-    QString names, marks;
+    find_ = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(name_, where), table.fileName());
+    QString marks;
     for (size_t p = 0; p < fieldCount_; ++p) {
-        names += (p ? QStringLiteral(", ") : QString()) + TableFiles::quote(table.field(int(p)).name);
+        columns_ << db.quote(table.field(int(p)).name);
         marks += p ? QStringLiteral(", ?") : QStringLiteral("?");
     }
-    insert_ = std::make_unique<Statement>(table.connection().handle(),
-                                          QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, names, marks),
-                                          table.fileName());
+    if (db.backend() == SqlConnection::Backend::Sqlite)
+        insert_ = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(name_, columns_.join(QStringLiteral(", ")), marks),
+                             table.fileName());
 }
 
 KeyedRowWriter::~KeyedRowWriter() = default;
@@ -62,10 +60,17 @@ bool KeyedRowWriter::addIfAbsent(const std::vector<QVariant>& row) {
     }
     if (found)
         return false;
+    std::vector<QVariant> values;
+    values.reserve(fieldCount_);
     for (size_t p = 0; p < fieldCount_; ++p)
-        insert_->bind(int(p) + 1, row[p].isNull()
-                                      ? QVariant()
-                                      : FieldValue::toStored(row[p], table_.field(int(p)), table_.fileName()));
+        values.push_back(row[p].isNull() ? QVariant()
+                                         : FieldValue::toStored(row[p], table_.field(int(p)), table_.fileName()));
+    if (!insert_) {
+        table_.connection().insertRow(name_, columns_, values, -1, table_.fileName());
+        return true;
+    }
+    for (size_t p = 0; p < fieldCount_; ++p)
+        insert_->bind(int(p) + 1, values[p]);
     insert_->step();
     insert_->reset();
     return true;

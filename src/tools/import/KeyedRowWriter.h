@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <vector>
 
-class Statement;
+class SqlStatement;
 class Table;
 struct TableLayout;
 
@@ -30,6 +31,9 @@ private:
     QString keyFields_;
     std::vector<int> keyPos_;
     size_t fieldCount_;
-    std::unique_ptr<Statement> find_;
-    std::unique_ptr<Statement> insert_;
+    QString name_;
+    QStringList columns_;
+    std::unique_ptr<SqlStatement> find_;
+    // SQLite's, prepared once; on the archive server each row takes its place through the connection.
+    std::unique_ptr<SqlStatement> insert_;
 };
