@@ -26,6 +26,9 @@ public:
     QString quote(const QString& identifier) const override;
     QString qualified(const QString& schema, const QString& table) const override;
     qint64 dataVersion(const QString& schema, const QString& table) override;
+    QString integerPart(const QString& expression) const override {
+        return QStringLiteral("CAST(%1 AS INTEGER)").arg(expression);
+    }
     qint64 insertRow(const QString& qualifiedTable, const QStringList& columns, const std::vector<QVariant>& values,
                      qint64 rowNumber, const QString& file) override;
 

@@ -122,7 +122,7 @@ std::optional<QByteArray> textOf(const QVariant& v) {
 class PgStatement : public SqlStatement {
 public:
     PgStatement(PgConnection& db, const QString& sql, QString file)
-        : db_(db), sql_(PgConnection::translate(sql).toUtf8()), file_(std::move(file)) {}
+        : db_(db), sql_(PgConnection::translate(sql, &places_).toUtf8()), file_(std::move(file)) {}
 
     void bind(int index, const QVariant& value) override {
         if (index < 1)
@@ -202,9 +202,12 @@ private:
     void run() const {
         if (result_)
             return;
+        // A value given for no place of the text is left out (as SQLite leaves it unused).
         std::vector<const char*> values;
-        for (const std::optional<QByteArray>& p : params_)
-            values.push_back(p ? p->constData() : nullptr);
+        for (int given : places_) {
+            const size_t at = size_t(given - 1);
+            values.push_back(at < params_.size() && params_[at] ? params_[at]->constData() : nullptr);
+        }
         result_.reset(PQexecParams(db_.handle(), sql_.constData(), int(values.size()), nullptr, values.data(),
                                    nullptr, nullptr, 0));
         const ExecStatusType status = result_ ? PQresultStatus(result_.get()) : PGRES_FATAL_ERROR;
@@ -230,6 +233,8 @@ private:
     }
 
     PgConnection& db_;
+    std::vector<int> places_; // the given value's number (from 1) for each of the server's places in turn (before
+                              // sql_, which fills it)
     QByteArray sql_;
     QString file_;
     std::vector<std::optional<QByteArray>> params_;
@@ -341,8 +346,12 @@ qint64 PgConnection::insertRow(const QString& qualifiedTable, const QStringList&
 
 void PgConnection::addWrittenTable(const QString& table) {
     const QString name = serverName(table);
-    if (!writtenTables_.contains(name))
-        writtenTables_.append(name);
+    if (writtenTables_.contains(name))
+        return;
+    writtenTables_.append(name);
+    // Joining a write transaction under way: held from now on, as the others since its start.
+    if (inTransaction())
+        exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quote(name)));
 }
 
 void PgConnection::beginWrite() {
@@ -375,17 +384,21 @@ void PgConnection::rollbackWrite() {
     }
 }
 
-QString PgConnection::translate(const QString& sql) {
+QString PgConnection::translate(const QString& sql, std::vector<int>* places) {
     static const QRegularExpression nocase(QStringLiteral("\\bCOLLATE\\s+NOCASE\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression rowid(QStringLiteral("\\browid\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression like(QStringLiteral("\\bLIKE\\b"), QRegularExpression::CaseInsensitiveOption);
     QString out;
     out.reserve(sql.size() + 16);
     int place = 0;
+    std::vector<int> used;
     QString plain;
     const auto flush = [&] {
         plain.replace(nocase, QStringLiteral("COLLATE varden_nocase"));
         plain.replace(rowid, QLatin1String(RowNumberColumn));
+        // SQLite's LIKE ignores letter case.
+        plain.replace(like, QStringLiteral("ILIKE"));
         // "?" and "?N" become "$N".
         for (int i = 0; i < plain.size(); ++i) {
             if (plain[i] != QLatin1Char('?')) {
@@ -399,13 +412,21 @@ QString PgConnection::translate(const QString& sql) {
             const QChar before = out.isEmpty() ? QChar() : out.back();
             if (before.isLetterOrNumber() || before == QLatin1Char('_') || before == QLatin1Char('$'))
                 out += QLatin1Char(' ');
+            int n = 0;
             if (j > i + 1) {
-                const int n = plain.mid(i + 1, j - i - 1).toInt();
+                n = plain.mid(i + 1, j - i - 1).toInt();
                 place = std::max(place, n);
-                out += QLatin1Char('$') + QString::number(n);
             } else {
-                out += QLatin1Char('$') + QString::number(++place);
+                n = ++place;
             }
+            // The server wants every place it is given a value for to be used: places are numbered anew in the
+            // order they first appear, and `places` says which given value each takes.
+            auto known = std::find(used.begin(), used.end(), n);
+            if (known == used.end()) {
+                used.push_back(n);
+                known = used.end() - 1;
+            }
+            out += QLatin1Char('$') + QString::number(known - used.begin() + 1);
             i = j - 1;
         }
         plain.clear();
@@ -435,6 +456,8 @@ QString PgConnection::translate(const QString& sql) {
         ++i;
     }
     flush();
+    if (places)
+        *places = used;
     return out;
 }
 

@@ -33,6 +33,10 @@ public:
     QString quote(const QString& identifier) const override;
     QString qualified(const QString& schema, const QString& table) const override;
     qint64 dataVersion(const QString& schema, const QString& table) override;
+    // The server's CAST rounds; SQLite's, which the programs' day arithmetic expects, cuts.
+    QString integerPart(const QString& expression) const override {
+        return QStringLiteral("trunc(%1)").arg(expression);
+    }
     qint64 insertRow(const QString& qualifiedTable, const QStringList& columns, const std::vector<QVariant>& values,
                      qint64 rowNumber, const QString& file) override;
     void addWrittenTable(const QString& table) override;
@@ -40,8 +44,9 @@ public:
     // The server's name for a table or column: the layout's name in small letters, so that the programs' SQL,
     // whose names the server folds to small letters, finds it.
     static QString serverName(const QString& name) { return name.toLower(); }
-    // Turns the engine's SQL ("?" places, SQLite's spellings) into the server's.
-    static QString translate(const QString& sql);
+    // Turns the engine's SQL ("?" and "?N" places, SQLite's spellings) into the server's; `places` receives, for
+    // each of the server's places $1, $2, ... in turn, the number of the "?" value it takes.
+    static QString translate(const QString& sql, std::vector<int>* places = nullptr);
 
 
     // The layout name of a column the server reports by table and column number (for a query's field list).

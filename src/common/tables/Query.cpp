@@ -169,20 +169,25 @@ void Query::open() {
     close();
     withStatement([this](SqlStatement& st) {
         fields_.clear();
+        // The server's row-place column is the engine's own: "SELECT *" shows the layout's fields only.
+        std::vector<int> shown;
         for (int c = 0; c < st.columnCount(); ++c) {
+            if (st.columnName(c).compare(QLatin1String(PgConnection::RowNumberColumn), Qt::CaseInsensitive) == 0)
+                continue;
+            shown.push_back(c);
             const QString decl = st.columnDeclaredType(c);
             fields_.push_back(decl.isEmpty() ? FieldDef{st.columnName(c), FieldType::Text, 0}
                                              : FieldDef::fromSqlType(st.columnName(c), decl));
         }
         const size_t columns = fields_.size();
         while (st.step()) {
-            for (size_t c = 0; c < columns; ++c)
-                cells_.push_back(st.column(int(c)));
+            for (int c : shown)
+                cells_.push_back(st.column(c));
             ++rowCount_;
         }
         // Expression columns take the kind of number they hold.
         for (size_t c = 0; c < columns; ++c) {
-            if (!st.columnDeclaredType(int(c)).isEmpty())
+            if (!st.columnDeclaredType(shown[c]).isEmpty())
                 continue;
             for (size_t at = c; at < cells_.size(); at += columns) {
                 const QVariant& v = cells_[at];

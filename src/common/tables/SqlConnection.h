@@ -59,6 +59,8 @@ public:
     // row when it is negative; returns the place it took.
     virtual qint64 insertRow(const QString& qualifiedTable, const QStringList& columns,
                              const std::vector<QVariant>& values, qint64 rowNumber, const QString& file) = 0;
+    // The whole part of a number, as SQL of this backend writes it (a date's day without its time).
+    virtual QString integerPart(const QString& expression) const = 0;
     // A table opened for writing on this connection: its writers' transactions keep other writers of it out.
     virtual void addWrittenTable(const QString& /*table*/) {}
 

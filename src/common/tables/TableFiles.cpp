@@ -75,7 +75,8 @@ QString createOnServer(const QString& address, const QString& fileName, const Fi
     PgConnection db(address);
     const QString base = TableFiles::baseName(fileName);
     const QString table = db.quote(base);
-    QString columns = QString::fromLatin1(PgConnection::RowNumberColumn) + QStringLiteral(" bigint NOT NULL");
+    // The layout's fields in their order, so "SELECT *" reads them at their places; the row's place comes last.
+    QString columns;
     for (const FieldDef& f : fields) {
         QString type;
         switch (f.type) {
@@ -90,8 +91,9 @@ QString createOnServer(const QString& address, const QString& fileName, const Fi
             type = f.width > 0 ? QStringLiteral("varchar(%1)").arg(f.width) : QStringLiteral("text");
             break;
         }
-        columns += QStringLiteral(", ") + db.quote(f.name) + QLatin1Char(' ') + type;
+        columns += db.quote(f.name) + QLatin1Char(' ') + type + QStringLiteral(", ");
     }
+    columns += QString::fromLatin1(PgConnection::RowNumberColumn) + QStringLiteral(" bigint NOT NULL");
     const QString name = PgConnection::serverName(base);
     // One transaction: another station sees the old table or the new one, never none.
     db.inTransaction([&] {

@@ -1,4 +1,6 @@
 #include "../ConsoleHandOff.h"
+#include "archive/PersonDeletion.h"
+#include "archive/ReportWriter.h"
 #include "domain/TestColumns.h"
 #include "init/DataDirInitializer.h"
 #include "layouts/Layouts.h"
@@ -104,6 +106,34 @@ private slots:
             QVERIFY(!QFile::exists(TrialFile::path(other, exam.CNP, today, "Plover")));
         }
         QCOMPARE(examinations(office), before + 2);
+
+        // The office reports the day and deletes the booth's subject, on the same archive.
+        const ReportWriter::Result report =
+            ReportWriter::write(office, DataDirInitializer::LaboratoryCode, today, today);
+        QCOMPARE(report.outcome, ReportWriter::Outcome::Written);
+        QStringList reported;
+        {
+            Table copy(office, "RaportDecriptat.db"); // the office's own file
+            copy.open();
+            for (copy.first(); !copy.eof(); copy.next())
+                reported << copy.asString("CNP");
+        }
+        QCOMPARE(int(reported.size()), report.rows);
+        QVERIFY(reported.contains(atOffice.CNP) && reported.contains(atBooth.CNP));
+
+        QVERIFY2(PersonDeletion::run(office, atBooth.NumePrenume, atBooth.CNP, {}) == PersonDeletion::Outcome::Deleted,
+                 qPrintable(PersonDeletion::lastError()));
+        const auto stored = [&](const ExamenCurent& exam, const QString& table, const QString& key) {
+            return ApparatusTesting::stored(booth, table, key, exam.CNP, today, 0).isValid();
+        };
+        for (const auto& [table, key] : {std::pair{"PilotSoferi.db", Layouts::ArchiveKey},
+                                         std::pair{"TestEfSoferi.db", Layouts::ArchiveKey},
+                                         std::pair{"B2.db", Layouts::ClassKey}, std::pair{"CoefB2.db", Layouts::ClassKey},
+                                         std::pair{"Plover.dbf", Layouts::DetailKey}}) {
+            QVERIFY2(!stored(atBooth, table, key), table);
+            QVERIFY2(stored(atOffice, table, key), table);
+        }
+        QCOMPARE(examinations(booth), before + 1);
     }
 };
 
