@@ -4,6 +4,8 @@
 #include "core/BackupJob.h"
 #include "core/RestoreJob.h"
 #include "core/TableCopy.h"
+#include "init/DataDirInitializer.h"
+#include "support/ServerTesting.h"
 #include "support/SpoiledTable.h"
 #include "support/TestDataDir.h"
 
@@ -382,6 +384,32 @@ private slots:
     }
 
     // The newest are kept; files that are not backups are never touched.
+    // A laboratory whose archive is on a server: the backup holds the server's database too, as the server's own
+    // dump that pg_restore reads.
+    void serverArchiveIsDumpedToo() {
+        ServerTesting::Database server;
+        QVERIFY2(server.isValid(), qPrintable(server.error()));
+        QTemporaryDir root;
+        DataDirInitializer::Options o;
+        o.dir = root.filePath("d");
+        o.password = QStringLiteral("acces-statie");
+        o.server = server.address();
+        const DataDirInitializer::Result made = DataDirInitializer::run(o);
+        QVERIFY2(made.ok, qPrintable(made.message));
+        QTemporaryDir dest;
+        const BackupJob::Result b = BackupJob::run(o.dir, dest.path(), 10);
+        QVERIFY2(b.ok, qPrintable(b.message));
+        QTemporaryDir out;
+        const RestoreJob::Result r = RestoreJob::run(b.archivePath, out.filePath("d"), false);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QProcess list;
+        list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), out.filePath("d/arhiva-server.dump")});
+        QVERIFY(list.waitForFinished(60000));
+        const QByteArray contents = list.readAllStandardOutput();
+        QVERIFY2(contents.contains("TABLE public pilotsoferi") && contents.contains("TABLE DATA public varden_tables"),
+                 contents.constData());
+    }
+
     void keepsTheNewest() {
         TestDataDir dir(TestDataDir::Content::Installation);
         QVERIFY(dir.isValid());

@@ -5,6 +5,7 @@
 #include "BackupFolder.h"
 #include "TableCopy.h"
 #include "tables/DataFileMode.h"
+#include "tables/ServerArchive.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -118,6 +121,35 @@ QByteArray addFile(ArchiveWriter& writer, const QString& path, const QString& or
         left -= n;
     }
     return hash.result().toHex();
+}
+
+// The laboratory's database on the archive server, written by the server's own dump program into `file` (its
+// custom format, which pg_restore brings back). False with the reason when it could not be made.
+bool dumpServer(const QString& address, const QString& file, QString* why) {
+    QString program = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (program.isEmpty()) {
+        const QStringList installed =
+            QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& version : installed)
+            if (QFileInfo(QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(version)).isExecutable())
+                program = QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(version);
+    }
+    if (program.isEmpty()) {
+        *why = QStringLiteral("programul pg_dump nu este instalat");
+        return false;
+    }
+    QProcess dump;
+    dump.setProcessChannelMode(QProcess::MergedChannels);
+    dump.start(program, {QStringLiteral("--format=custom"), QStringLiteral("--file=") + file,
+                         QStringLiteral("--dbname=") + address});
+    if (!dump.waitForStarted() || !dump.waitForFinished(-1) || dump.exitStatus() != QProcess::NormalExit ||
+        dump.exitCode() != 0) {
+        *why = QString::fromLocal8Bit(dump.readAll()).trimmed();
+        if (why->isEmpty())
+            *why = dump.errorString();
+        return false;
+    }
+    return true;
 }
 
 void waitIfAsked(const QString& rel) {
@@ -314,8 +346,8 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
                 }
                 continue;
             }
-            if (s.path == QLatin1String(BackupManifest::EntryName))
-                continue; // the name is the manifest's own
+            if (s.path == QLatin1String(BackupManifest::EntryName) || s.path == QLatin1String(BackupJob::ServerDumpName))
+                continue; // the name is the manifest's own, or the server's dump's
             waitIfAsked(s.path);
             BackupManifest::File f;
             f.path = s.path;
@@ -344,6 +376,28 @@ BackupJob::Result BackupJob::run(const QString& dataDir, const QString& backupFo
                     closeFd();
                     r.message = QStringLiteral("Fisierul %1 nu poate fi citit: %2").arg(s.path, error);
                 }
+                return r;
+            }
+            manifest.files.append(f);
+        }
+        // A laboratory whose archive is on a server: the server's database goes in too, as its own dump.
+        if (const QString server = ServerArchive::address(dataDir); !server.isEmpty()) {
+            if (progress)
+                progress(done, total, QString::fromLatin1(ServerDumpName));
+            const QString dump = QDir(scratch.path()).filePath(QStringLiteral("server.dump"));
+            QString why;
+            if (!dumpServer(server, dump, &why)) {
+                closeFd();
+                r.message = QStringLiteral("Arhiva de pe server nu poate fi salvata: %1").arg(why);
+                return r;
+            }
+            BackupManifest::File f;
+            f.path = QString::fromLatin1(ServerDumpName);
+            f.size = QFileInfo(dump).size();
+            f.sha256 = addFile(writer, dump, dump, f.path, f.size, &error);
+            QFile::remove(dump);
+            if (f.sha256.isEmpty()) {
+                r.message = writeFailure(writer, f.path);
                 return r;
             }
             manifest.files.append(f);

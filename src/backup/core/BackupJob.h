@@ -27,6 +27,9 @@ public:
     // A test hook: with VARDEN_BACKUP_STOP_AT set to a file's path inside the data directory, the backup says so on
     // the error output and waits there (at most a minute) before writing that file, so a test can kill it midway.
     static constexpr const char* StopAtVariable = "VARDEN_BACKUP_STOP_AT";
+    // The entry holding the laboratory's database when its archive is on a server (pg_dump's custom format, for
+    // pg_restore); a data directory's own file of that name is left out.
+    static constexpr const char* ServerDumpName = "arhiva-server.dump";
 
     static Result run(const QString& dataDir, const QString& backupFolder, int keep,
                       const BackupProgress& progress = {});
