@@ -8,6 +8,10 @@ QDate epoch() { return QDate(1899, 12, 30); }
 
 double fromDate(const QDate& date) { return date.isValid() ? double(epoch().daysTo(date)) : 0.0; }
 
+double fromDateTime(const QDateTime& moment) {
+    return fromDate(moment.date()) + moment.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
 QDate toDate(double days) {
     if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
         return epoch();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // Dates travel through the tables as day counts from 30 December 1899, the fraction being the time of day.
@@ -9,6 +10,8 @@ namespace DateValue {
 
 QDate epoch();
 double fromDate(const QDate& date);
+// The day count with the time of day as its fraction.
+double fromDateTime(const QDateTime& moment);
 QDate toDate(double days);
 // The printed form: day/month/year without leading zeros, e.g. 5/3/2004.
 QString text(double days);

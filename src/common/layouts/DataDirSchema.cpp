@@ -219,6 +219,15 @@ Outcome upgradeFiles(const QString& dir, const std::function<void(int, int)>& pr
     return o;
 }
 
+bool serverHoldsArchive(const QString& dir) {
+    PgConnection db(ServerArchive::address(dir));
+    auto s = db.prepare(QStringLiteral("SELECT to_regclass('varden_schema') IS NOT NULL"), db.path());
+    if (!s->step() || !s->column(0).toLongLong())
+        return false;
+    auto v = db.prepare(QStringLiteral("SELECT 1 FROM varden_schema LIMIT 1"), db.path());
+    return v->step();
+}
+
 QString failureText(const Outcome& outcome) {
     if (outcome.serverUnreachable)
         return outcome.reason;

@@ -42,6 +42,9 @@ struct Outcome {
 Outcome upgrade(const QString& dir, const std::function<void(int, int)>& progress = {});
 // The directory's own files only (the station's tables when the archive is on a server).
 Outcome upgradeFiles(const QString& dir, const std::function<void(int, int)>& progress = {});
+// Whether the archive server the directory names holds a laboratory's archive made whole: its schema version is
+// written last when the archive is made, so an archive whose making was cut short does not count.
+bool serverHoldsArchive(const QString& dir);
 // What a program tells the psychologist when the upgrade failed; it goes on working, only slower.
 QString failureText(const Outcome& outcome);
 

@@ -109,11 +109,8 @@ std::optional<QByteArray> textOf(const QVariant& v) {
         return QByteArray::number(v.toDouble(), 'g', 17);
     case QMetaType::QDate:
         return QByteArray::number(DateValue::fromDate(v.toDate()), 'g', 17);
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return QByteArray::number(DateValue::fromDate(dt.date()) + dt.time().msecsSinceStartOfDay() / 86400000.0, 'g',
-                                  17);
-    }
+    case QMetaType::QDateTime:
+        return QByteArray::number(DateValue::fromDateTime(v.toDateTime()), 'g', 17);
     default:
         return v.toString().toUtf8();
     }

@@ -51,12 +51,9 @@ void Statement::bind(int index, const QVariant& value) {
         case QMetaType::QDate:
             rc = sqlite3_bind_double(stmt_, index, DateValue::fromDate(value.toDate()));
             break;
-        case QMetaType::QDateTime: {
-            const QDateTime dt = value.toDateTime();
-            const double days = DateValue::fromDate(dt.date()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-            rc = sqlite3_bind_double(stmt_, index, days);
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_double(stmt_, index, DateValue::fromDateTime(value.toDateTime()));
             break;
-        }
         case QMetaType::QByteArray: {
             const QByteArray b = value.toByteArray();
             rc = sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);

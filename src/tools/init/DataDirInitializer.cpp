@@ -527,8 +527,9 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         if (!settings.save(&reason))
             return fail(QStringLiteral("Cannot write %1: %2").arg(QString::fromLatin1(DataDirSettings::FileName), reason));
         try {
-            // A server that has the archive already is joined, never replaced: other stations work on it.
-            join = TableFiles::exists(work, Layouts::pilotSoferi().fileName);
+            // A server that has the archive already is joined, never replaced: other stations work on it. One whose
+            // making was cut short (no schema version yet, written last) is made again.
+            join = DataDirSchema::serverHoldsArchive(work);
         } catch (const DatabaseError& e) {
             return fail(e.message());
         }

@@ -7,6 +7,7 @@
 #include "support/ApparatusTesting.h"
 #include "support/ServerTesting.h"
 #include "tables/Table.h"
+#include "tables/TableFiles.h"
 #include "tables/TableSession.h"
 #include "trials/TrialFile.h"
 
@@ -23,6 +24,26 @@ class TestStations : public QObject {
     Q_OBJECT
 
 private slots:
+    // An archive whose making was cut short (its tables begun, its schema version, written last, missing) is made
+    // again by the next initializer, not joined half made.
+    void anArchiveMadeHalfIsMadeAgain() {
+        ServerTesting::Database server;
+        QVERIFY2(server.isValid(), qPrintable(server.error()));
+        QTemporaryDir root;
+        const QString first = root.filePath("intrerupt");
+        QVERIFY(QDir().mkpath(first));
+        QVERIFY(ServerTesting::useServer(first, server.address()));
+        TableFiles::create(first, Layouts::pilotSoferi().fileName, Layouts::pilotSoferi().fields);
+        DataDirInitializer::Options o;
+        o.dir = root.filePath("birou");
+        o.password = QStringLiteral("acces-birou");
+        o.server = server.address();
+        const DataDirInitializer::Result made = DataDirInitializer::run(o);
+        QVERIFY2(made.ok, qPrintable(made.message));
+        QVERIFY(!made.joinedServer);
+        QVERIFY(TableFiles::exists(o.dir, "CodPsiholog.db"));
+    }
+
     void twoStationsExamineAtOnceAndLoseNothing() {
         ServerTesting::Database server;
         QVERIFY2(server.isValid(), qPrintable(server.error()));
