@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -67,6 +68,8 @@ PanelCloser* PanelCloser::withCloseButton(QWidget* panel, std::function<void()> 
     if (auto* view = qobject_cast<RichTextView*>(panel)) {
         view->setTopMargin(stripHeight());
         view->setAutoFillBackground(true); // the strip is the view's own, not a window onto what lies behind
+        // The view's scroll bar runs the panel's whole height: the cross keeps to its left, wherever it comes and goes.
+        view->verticalScrollBar()->installEventFilter(closer);
     } else {
         const QMargins m = panel->contentsMargins();
         panel->setContentsMargins(m.left(), m.top() + stripHeight(), m.right(), m.bottom());
@@ -121,12 +124,16 @@ void PanelCloser::placeStrip() {
     const int h = stripHeight();
     const QRect frame = panel_->rect();
     const int inset = 3; // inside a panel's raised border
+    int right = frame.right() - inset;
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(panel_); view && view->verticalScrollBar()->isVisibleTo(view))
+        right = view->verticalScrollBar()->mapTo(view, QPoint(0, 0)).x() - 1;
     if (closeButton_) {
-        closeButton_->setGeometry(frame.right() - inset - h + 1, frame.top() + inset, h - 2, h - 2);
+        closeButton_->setGeometry(right - h + 1, frame.top() + inset, h - 2, h - 2);
         closeButton_->raise();
     }
     if (caption_) {
-        caption_->setGeometry(frame.left() + inset + 6, frame.top() + inset, frame.width() - 2 * inset - h - 12, h - 2);
+        caption_->setGeometry(frame.left() + inset + 6, frame.top() + inset, right - frame.left() - 2 * inset - h - 12,
+                              h - 2);
         caption_->raise();
     }
 }
@@ -158,6 +165,9 @@ void PanelCloser::giveFocusBack() {
 }
 
 bool PanelCloser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != panel_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+                              event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeStrip(); // the view's scroll bar
     if (watched == panel_) {
         switch (event->type()) {
         case QEvent::Resize:

@@ -4,8 +4,10 @@
 #include "battery/PsychologistRegistry.h"
 #include "support/PdfCapture.h"
 #include "ui/PanelCloser.h"
+#include "ui/RomanianLocale.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -142,6 +144,8 @@ class TestArchiveLayout : public QObject {
     }
 
 private slots:
+    // The screen as its program shows it: Romanian dates and Qt's Romanian captions.
+    void initTestCase() { QVERIFY(RomanianLocale::install(*qApp)); }
     void init() {
         f_ = std::make_unique<ArchiveFixture>();
         QVERIFY(f_->dir.isValid());
@@ -274,7 +278,14 @@ private slots:
         if (closer == "ButonInchide") {
             QCOMPARE(control->accessibleName(), QStringLiteral("Inchide"));
             const QRect c = onForm(control, &f_->form);
-            QVERIFY(c.right() <= at.right() && c.right() >= at.right() - 10 && c.top() <= at.top() + 10);
+            // A scrolled page's scroll bar runs the panel's height: the cross keeps to its left, whole.
+            int right = at.right();
+            if (auto* view = qobject_cast<QAbstractScrollArea*>(p); view && view->verticalScrollBar()->isVisible()) {
+                const QRect bar = onForm(view->verticalScrollBar(), &f_->form);
+                QVERIFY(!c.intersects(bar));
+                right = bar.left() - 1;
+            }
+            QVERIFY(c.right() <= right && c.right() >= right - 10 && c.top() <= at.top() + 10);
             // The cross covers nothing of the panel's own.
             for (QWidget* w : visibleControls(p))
                 if (w != control && !w->isAncestorOf(control) && w->objectName() != "TitluPanel")
