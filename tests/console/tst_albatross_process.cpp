@@ -1,6 +1,7 @@
 #include "support/ProcessTesting.h"
 #include "support/TestDataDir.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -29,6 +30,33 @@ private slots:
         const ProcessTesting::Ending ending = ProcessTesting::endAsAtLogout(albatross);
         QVERIFY2(ending.clean(), qPrintable(ending.errors));
         QCOMPARE(QFileInfo(messages).size(), 0);
+    }
+
+    // A station whose archive server does not answer: the console says so with the server's address, in the
+    // psychologist's words only, and ends before anything else is shown.
+    void anArchiveServerThatDoesNotAnswerStopsItAtStart() {
+        TestDataDir dir(TestDataDir::Content::Empty);
+        QVERIFY(dir.isValid());
+        const QString address = QStringLiteral("postgresql://varden@/laborator?host=%1").arg(dir.filePath("fara-server"));
+        {
+            QFile ini(dir.filePath("varden.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(QStringLiteral("[server]\naddress=%1\n").arg(address).toUtf8());
+        }
+        const QString messages = dir.filePath("messages.txt");
+        QProcess albatross;
+        albatross.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VARDEN_MESSAGES_TO", messages);
+        albatross.setProcessEnvironment(env);
+        albatross.start(QStringLiteral(VARDEN_BIN_DIR "/Albatross"), {});
+        QVERIFY(albatross.waitForFinished(30000));
+        QCOMPARE(albatross.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(albatross.exitCode(), 3);
+        QFile said(messages);
+        QVERIFY(said.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(said.readAll()), "error\tServerul arhivei nu raspunde: " + address + "\n");
     }
 };
 

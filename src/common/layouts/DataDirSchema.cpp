@@ -229,8 +229,9 @@ bool serverHoldsArchive(const QString& dir) {
 }
 
 QString failureText(const Outcome& outcome) {
+    // The server's own reason (in English, from its client library) is for the log, not the psychologist.
     if (outcome.serverUnreachable)
-        return outcome.reason;
+        return outcome.reason.section(QLatin1Char('\n'), 0, 0);
     return QStringLiteral("Tabelele din directorul de date nu au putut fi aduse la zi (%1: %2). Programul merge mai "
                           "departe, dar cautarile in arhiva vor fi mai lente.")
         .arg(outcome.failedFile, outcome.reason);

@@ -263,11 +263,19 @@ PgConnection::PgConnection(const QString& address) : address_(address) {
                                 SQLITE_CANTOPEN);
         }
     }
-    // The session takes this process's settings each time: a bulk writer may have changed them since.
-    exec(QStringLiteral("SET client_min_messages = warning; SET lock_timeout = %1; SET synchronous_commit = %2")
-             .arg(TableSession::busyTimeoutMs())
-             .arg(TableSession::durableWrites() ? QStringLiteral("on") : QStringLiteral("off")));
-    prepareDatabase();
+    try {
+        // The session takes this process's settings each time: a bulk writer may have changed them since.
+        exec(QStringLiteral("SET client_min_messages = warning; SET lock_timeout = %1; SET synchronous_commit = %2")
+                 .arg(TableSession::busyTimeoutMs())
+                 .arg(TableSession::durableWrites() ? QStringLiteral("on") : QStringLiteral("off")));
+        prepareDatabase();
+    } catch (...) {
+        // No destructor runs for an object whose constructor failed: the connection (lost, or refused its set-up)
+        // is closed here.
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
 }
 
 PgConnection::~PgConnection() {
