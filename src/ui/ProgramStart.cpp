@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "RomanianLocale.h"
 #include "layouts/DataDirSchema.h"
+#include "layouts/ResultOutbox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +35,15 @@ bool ProgramStart::upgradeDataDir(const QString& dir) {
     const DataDirSchema::Outcome outcome = DataDirSchema::upgrade(dir, report);
     progress.reset();
     if (outcome.serverUnreachable) {
+        qWarning("%s", qPrintable(outcome.reason));
         messages().error(DataDirSchema::failureText(outcome));
         return false;
     }
     if (!outcome.ok)
         messages().warning(DataDirSchema::failureText(outcome));
+    // Results a test kept on this station while the server was away go to the archive first.
+    const ResultOutbox::Delivery delivery = ResultOutbox::deliver(dir);
+    if (delivery.any())
+        messages().information(delivery.text());
     return true;
 }

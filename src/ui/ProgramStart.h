@@ -11,7 +11,7 @@ class QApplication;
 // directory it works in (the working directory) brought up to the current schema, with a progress window while
 // that takes time and a message when it cannot be done (the program goes on: an older directory only reads slower).
 // When the directory's archive server does not answer, the program says so and must stop before a subject is
-// examined: ready() is false and main returns.
+// examined: ready() is false and main returns. When it answers, results kept on the station go to it first.
 class ProgramStart {
 public:
     ProgramStart(QApplication& app, const QString& name);
@@ -20,8 +20,9 @@ public:
     // The exit status of a program that could not start.
     static constexpr int NotReady = 3;
 
-    // Brings `dir` up to the current schema as a program does at start; false when the archive server the directory
-    // names does not answer (the message shown).
+    // Brings `dir` up to the current schema as a program does at start, then delivers the results a test kept on
+    // the station while the archive server was away (saying so); false when the archive server the directory names
+    // does not answer (the message shown).
     static bool upgradeDataDir(const QString& dir);
 
 private:

@@ -7,9 +7,11 @@
 #include "TableFiles.h"
 
 TableGroup::TableGroup(const QString& dir, const QStringList& fileNames) {
-    if (fileNames.isEmpty() || fileNames.size() > MaxFiles)
-        throw DatabaseError(fileNames.value(0), QStringLiteral("a group holds from 1 to %1 table files").arg(MaxFiles));
+    if (fileNames.isEmpty())
+        throw DatabaseError(QString(), QStringLiteral("a group holds at least one table"));
     const QString server = ServerArchive::addressFor(dir, fileNames[0]);
+    if (server.isEmpty() && fileNames.size() > MaxFiles)
+        throw DatabaseError(fileNames[0], QStringLiteral("a group holds from 1 to %1 table files").arg(MaxFiles));
     for (const QString& f : fileNames)
         if (ServerArchive::addressFor(dir, f) != server)
             throw DatabaseError(f, QStringLiteral("a group's tables are all on the archive server or all files"));

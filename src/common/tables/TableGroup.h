@@ -15,7 +15,7 @@
 // an examination's archive row and its done marks, writes through a group.
 class TableGroup {
 public:
-    // SQLite attaches at most ten files to a connection here.
+    // SQLite attaches at most ten files to a connection here; the server's tables are not counted.
     static constexpr int MaxFiles = 11;
 
     // Opens every file (found ignoring letter case) and its table; throws DatabaseError naming the file that failed.

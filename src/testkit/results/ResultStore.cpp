@@ -2,6 +2,7 @@
 
 #include "domain/TestFlag.h"
 #include "layouts/Layouts.h"
+#include "layouts/ResultOutbox.h"
 #include "results/Classing.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
@@ -11,13 +12,16 @@
 #include <stdexcept>
 
 ResultStore::ResultStore(QString dataDir, TestProfile profile)
-    : dataDir_(std::move(dataDir)), profile_(std::move(profile)), classes_(profile_.coefficients.size(), 0) {}
+    : dataDir_(std::move(dataDir)), profile_(std::move(profile)), classes_(profile_.coefficients.size(), 0),
+      outbox_(dataDir_) {}
 
 bool ResultStore::storeResults(const std::vector<CoefficientSlot>& coefficients, const std::vector<SlotValue>& values,
                                const DetailWriter& detail, const BeforeMark& beforeMark) {
     if (values.size() != coefficients.size())
         throw std::invalid_argument("one value per coefficient slot");
     markedDone_ = false;
+    keptOnStation_ = false;
+    outbox_ = ResultOutbox(dataDir_);
     TestSubject s;
     const TestSubject::Read read = TestSubject::read(dataDir_, &s);
     if (read == TestSubject::Read::BadCnp) {
@@ -41,7 +45,15 @@ bool ResultStore::storeResults(const std::vector<CoefficientSlot>& coefficients,
     storeDetail(detail);
     if (beforeMark)
         beforeMark();
-    if (allWritten_) {
+    if (allWritten_ && outbox_.active()) {
+        // The rows the server missed wait on the station; their delivery sets the mark.
+        QString why;
+        keptOnStation_ = outbox_.seal({profile_.program, subject_->name, subject_->cnp, subject_->examDate,
+                                       profile_.doneFieldIndex()},
+                                      &why);
+        messages().warning(keptOnStation_ ? QString::fromLatin1(ResultOutbox::KeptText)
+                                          : QStringLiteral("Nu s-a putut face stocarea!") + QLatin1Char(' ') + why);
+    } else if (allWritten_) {
         markedDone_ = setDone(TestFlag::Done);
         if (!markedDone_)
             messages().plain(QStringLiteral("Nu se poate deschide baza de date personale"));
@@ -77,7 +89,44 @@ bool ResultStore::storeCoefficient(const CoefficientSlot& slot, double value) {
 bool ResultStore::writeColumn(const QString& tableName, double value) {
     if (!subject_)
         throw std::logic_error("no subject to store for");
-    return writeKeyedColumn(dataDir_, tableName, subject_->cnp, subject_->examDate, profile_.classColumn(), value);
+    try {
+        writeTable(tableName, Layouts::ClassKey,
+                   keyedColumn(subject_->cnp, subject_->examDate, profile_.classColumn(), value));
+        return true;
+    } catch (const DatabaseError&) {
+        messages().plain(QStringLiteral("Nu s-a putut stoca in  tabelul ") + tableName);
+        return false;
+    }
+}
+
+ResultStore::RowWriter ResultStore::keyedColumn(const QString& cnp, double examDate, int column, double value) {
+    return [=](Table& t) {
+        t.editOrAppend(Layouts::ClassKey, {cnp, examDate});
+        t.setString(0, cnp);
+        t.setDateValue(1, examDate);
+        t.setFloat(column, value);
+        t.post();
+    };
+}
+
+void ResultStore::writeTable(const QString& tableName, const QString& keyFields, const RowWriter& write) {
+    const auto into = [&](const QString& dir) {
+        Table t(dir, tableName);
+        t.open();
+        t.inTransaction([&] { write(t); });
+        t.close();
+    };
+    if (!outbox_.active()) {
+        try {
+            BusyRetry::run([&] { into(dataDir_); });
+            return;
+        } catch (const DatabaseError& e) {
+            if (!ResultOutbox::isServerLost(e))
+                throw;
+        }
+    }
+    // The archive server is gone: this table and every one after it wait on the station.
+    into(outbox_.take(tableName, keyFields));
 }
 
 bool ResultStore::writeKeyedColumn(const QString& dataDir, const QString& tableName, const QString& cnp,
@@ -86,13 +135,7 @@ bool ResultStore::writeKeyedColumn(const QString& dataDir, const QString& tableN
         BusyRetry::run([&] {
             Table t(dataDir, tableName);
             t.open();
-            t.inTransaction([&] {
-                t.editOrAppend(Layouts::ClassKey, {cnp, examDate});
-                t.setString(0, cnp);
-                t.setDateValue(1, examDate);
-                t.setFloat(column, value);
-                t.post();
-            });
+            t.inTransaction([&] { keyedColumn(cnp, examDate, column, value)(t); });
             t.close();
         });
         return true;
@@ -106,24 +149,19 @@ bool ResultStore::storeDetail(const DetailWriter& detail) {
     if (!subject_)
         throw std::logic_error("no subject to store for");
     try {
-        BusyRetry::run([&] {
-            Table t(dataDir_, profile_.detailTable);
-            t.open();
-            t.inTransaction([&] {
-                t.editOrAppend(Layouts::DetailKey, {subject_->cnp, subject_->examDate});
-                t.setString(0, subject_->name);
-                t.setString(1, subject_->cnp);
-                t.setInteger(2, subject_->age());
-                t.setString(3, subject_->studies);
-                t.setString(4, subject_->function);
-                t.setDateValue(5, subject_->examDate);
-                t.setInteger(6, subject_->registerNumber);
-                if (detail)
-                    detail(t);
-                if (t.state() != Table::State::Browse) // the writer may have posted already
-                    t.post();
-            });
-            t.close();
+        writeTable(profile_.detailTable, Layouts::DetailKey, [&](Table& t) {
+            t.editOrAppend(Layouts::DetailKey, {subject_->cnp, subject_->examDate});
+            t.setString(0, subject_->name);
+            t.setString(1, subject_->cnp);
+            t.setInteger(2, subject_->age());
+            t.setString(3, subject_->studies);
+            t.setString(4, subject_->function);
+            t.setDateValue(5, subject_->examDate);
+            t.setInteger(6, subject_->registerNumber);
+            if (detail)
+                detail(t);
+            if (t.state() != Table::State::Browse) // the writer may have posted already
+                t.post();
         });
         return true;
     } catch (const DatabaseError&) {

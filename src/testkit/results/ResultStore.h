@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/TestProfile.h"
+#include "layouts/ResultOutbox.h"
 #include "results/TestSubject.h"
 
 #include <QString>
@@ -17,7 +18,9 @@ class Table;
 //
 // The done mark is the store's commit record: it is cleared before the first result is written and set only once
 // every result row is, so a store cut short (a crash, a power cut, a table that failed) leaves the test not done,
-// never done without its results; running the test again stores it whole.
+// never done without its results; running the test again stores it whole. When the archive is on a server and the
+// connection to it is lost during the store, the rows it missed wait on the station (ResultOutbox), and the mark is
+// set when they are delivered.
 class ResultStore {
 public:
     struct SlotValue {
@@ -44,6 +47,9 @@ public:
                       const DetailWriter& detail, const BeforeMark& beforeMark = {});
     // Whether the last storeResults wrote every row and set the done mark.
     bool markedDone() const { return markedDone_; }
+    // Whether the last storeResults lost the archive server on the way and left the rows it could not write on the
+    // station, for the next program started there to deliver (the mark is set then).
+    bool keptOnStation() const { return keptOnStation_; }
 
     // Classes the value (0 for an unclassed one), keeps the class and writes it into the slot's class table; returns
     // the class.
@@ -68,6 +74,11 @@ public:
     void setSubject(const TestSubject& subject) { subject_ = subject; }
 
 private:
+    using RowWriter = std::function<void(Table&)>;
+    static RowWriter keyedColumn(const QString& cnp, double examDate, int column, double value);
+    // Runs `write` in one transaction on the table, in the archive; once the archive server is lost, on the
+    // station's copy in the outbox. Throws DatabaseError.
+    void writeTable(const QString& tableName, const QString& keyFields, const RowWriter& write);
     bool writeColumn(const QString& tableName, double value);
     bool setDone(const QString& flag);
 
@@ -78,4 +89,6 @@ private:
     // Whether every row of the store in progress was written so far.
     bool allWritten_ = true;
     bool markedDone_ = false;
+    bool keptOnStation_ = false;
+    ResultOutbox outbox_;
 };

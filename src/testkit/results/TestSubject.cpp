@@ -2,6 +2,7 @@
 
 #include "domain/Cnp.h"
 #include "domain/DateValue.h"
+#include "layouts/HandOff.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
 #include "tables/Table.h"
@@ -39,13 +40,5 @@ TestSubject::Read TestSubject::read(const QString& dataDir, TestSubject* subject
 }
 
 void TestSubject::setDone(const QString& dataDir, int doneFieldIndex, const QString& flag) const {
-    Table t(dataDir, Layouts::serieSoferi().fileName);
-    t.open();
-    t.first();
-    if (t.eof() || t.asString(1) != cnp || t.asFloat(4) != examDate)
-        throw DatabaseError(t.fileName(), QStringLiteral("the hand-off no longer holds this subject"));
-    t.edit();
-    t.setString(doneFieldIndex, flag);
-    t.post();
-    t.close();
+    HandOff::setDone(dataDir, cnp, examDate, doneFieldIndex, flag);
 }
