@@ -37,7 +37,8 @@ private slots:
     void anArchiveServerThatDoesNotAnswerStopsItAtStart() {
         TestDataDir dir(TestDataDir::Content::Empty);
         QVERIFY(dir.isValid());
-        const QString address = QStringLiteral("postgresql://varden@/laborator?host=%1").arg(dir.filePath("fara-server"));
+        const QString address =
+            QStringLiteral("postgresql://varden@/laborator?host=%1").arg(dir.filePath("fara-server"));
         {
             QFile ini(dir.filePath("varden.ini"));
             QVERIFY(ini.open(QIODevice::WriteOnly));

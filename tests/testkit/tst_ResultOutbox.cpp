@@ -46,14 +46,13 @@ QString databaseOf(const QString& address) {
 void cutOff(const QString& address) {
     const QString db = databaseOf(address);
     QCOMPARE(onServer(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(db)), QString());
-    QCOMPARE(onServer(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
-                          .arg(db)),
-             QString());
+    QCOMPARE(
+        onServer(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(db)),
+        QString());
 }
 
 void reconnect(const QString& address) {
-    QCOMPARE(onServer(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(databaseOf(address))),
-             QString());
+    QCOMPARE(onServer(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(databaseOf(address))), QString());
 }
 
 QStringList keptStores(const QString& dir) {
@@ -221,8 +220,8 @@ private slots:
         QCOMPARE(stored(path(), "B2.db", Layouts::ClassKey, Subject(), 6).rows, 0);
         // Made by a program that has ended (no process has a number this high).
         QVERIFY(QDir(QDir(path()).filePath(ResultOutbox::FolderName))
-                    .rename(QFileInfo(folder).fileName(), QFileInfo(folder).fileName().section('-', 0, -2) +
-                                                              QStringLiteral("-2147483646")));
+                    .rename(QFileInfo(folder).fileName(),
+                            QFileInfo(folder).fileName().section('-', 0, -2) + QStringLiteral("-2147483646")));
         QVERIFY(ProgramStart::upgradeDataDir(path()));
         QVERIFY(said.isEmpty());
         QVERIFY(keptStores(path()).isEmpty());

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -63,6 +64,16 @@ struct Kept {
     QString folder;
     QJsonObject store;
 };
+
+bool readStore(Kept& kept, QString* error) {
+    QFile f(QDir(kept.folder).filePath(QLatin1String(StoreFile)));
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = f.errorString();
+        return false;
+    }
+    kept.store = QJsonDocument::fromJson(f.readAll()).object();
+    return true;
+}
 
 // Delivers one sealed store in one server transaction; throws DatabaseError when the server does not take it.
 void deliverStore(const QString& dataDir, const Kept& kept) {
@@ -112,9 +123,13 @@ QString ResultOutbox::take(const QString& tableName, const QString& keyFields) {
     if (folder_.isEmpty()) {
         if (!DataFileMode::makeFolder(dataDir_, QLatin1String(FolderName)))
             throw DatabaseError(QLatin1String(FolderName), QStringLiteral("the folder cannot be made"));
-        const QString name = QLatin1String(UnsealedMark) +
-                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) +
-                             QStringLiteral("-%1").arg(QCoreApplication::applicationPid());
+        // Named by the moment (delivery goes by name, oldest first), a count for stores of one moment, and the
+        // program's process last (an unsealed folder goes once its process has ended).
+        static std::atomic<int> stores{0};
+        const QString name =
+            QLatin1String(UnsealedMark) +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) +
+            QStringLiteral("-%1-%2").arg(stores++, 4, 10, QLatin1Char('0')).arg(QCoreApplication::applicationPid());
         const QString outbox = QDir(dataDir_).filePath(QLatin1String(FolderName));
         if (!DataFileMode::makeFolder(outbox, name))
             throw DatabaseError(name, QStringLiteral("the folder cannot be made"));
@@ -122,8 +137,8 @@ QString ResultOutbox::take(const QString& tableName, const QString& keyFields) {
     }
     if (!tables_.contains(tableName)) {
         const std::vector<TableLayout> layouts = Layouts::installationTables();
-        const auto layout = std::find_if(layouts.begin(), layouts.end(),
-                                         [&](const TableLayout& l) { return l.fileName == tableName; });
+        const auto layout =
+            std::find_if(layouts.begin(), layouts.end(), [&](const TableLayout& l) { return l.fileName == tableName; });
         if (layout == layouts.end())
             throw DatabaseError(tableName, QStringLiteral("no layout to keep the table's results by"));
         TableFiles::create(folder_, tableName, layout->fields);
@@ -174,13 +189,11 @@ ResultOutbox::Delivery ResultOutbox::deliver(const QString& dataDir) {
             continue;
         }
         Kept kept{outbox.filePath(name), {}};
-        QFile f(QDir(kept.folder).filePath(QLatin1String(StoreFile)));
-        if (!f.open(QIODevice::ReadOnly)) {
-            d.failed << name + QStringLiteral(": ") + f.errorString();
+        QString error;
+        if (!readStore(kept, &error)) {
+            d.failed << name + QStringLiteral(": ") + error;
             continue;
         }
-        kept.store = QJsonDocument::fromJson(f.readAll()).object();
-        f.close();
         const QString line = storeLine(kept.store);
         try {
             deliverStore(dataDir, kept);
@@ -209,6 +222,19 @@ ResultOutbox::Delivery ResultOutbox::deliver(const QString& dataDir) {
         }
     }
     return d;
+}
+
+int ResultOutbox::removeFor(const QString& dataDir, const QString& cnp) {
+    QDir outbox(QDir(dataDir).filePath(QLatin1String(FolderName)));
+    int removed = 0;
+    for (const QString& name : outbox.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        Kept kept{outbox.filePath(name), {}};
+        QString error;
+        if (readStore(kept, &error) && kept.store.value(QStringLiteral("cnp")).toString() == cnp &&
+            QDir(kept.folder).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 QString ResultOutbox::Delivery::text() const {

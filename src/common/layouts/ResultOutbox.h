@@ -53,6 +53,9 @@ public:
     // store the server does not take because it cannot be reached; a store refused for another reason stays too.
     static Delivery deliver(const QString& dataDir);
 
+    // Removes every sealed store of the person kept on the station; returns how many went.
+    static int removeFor(const QString& dataDir, const QString& cnp);
+
 private:
     QString dataDir_;
     QString folder_;

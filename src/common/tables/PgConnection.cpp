@@ -14,8 +14,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <unistd.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -173,8 +173,8 @@ public:
         case 23: // int4
         case 26: // oid
             return QVariant(QByteArray(text).toLongLong());
-        case 700:  // float4
-        case 701:  // float8
+        case 700: // float4
+        case 701: // float8
             return QVariant(QByteArray(text).toDouble());
         case 1700: { // numeric: a sum or an average; whole when it has no fraction, as SQLite gives it
             const QByteArray n(text);
@@ -205,8 +205,8 @@ private:
             const size_t at = size_t(given - 1);
             values.push_back(at < params_.size() && params_[at] ? params_[at]->constData() : nullptr);
         }
-        result_.reset(PQexecParams(db_.handle(), sql_.constData(), int(values.size()), nullptr, values.data(),
-                                   nullptr, nullptr, 0));
+        result_.reset(PQexecParams(db_.handle(), sql_.constData(), int(values.size()), nullptr, values.data(), nullptr,
+                                   nullptr, 0));
         const ExecStatusType status = result_ ? PQresultStatus(result_.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             const QString message = result_ ? QString::fromUtf8(PQresultErrorMessage(result_.get())).trimmed()

@@ -3,6 +3,7 @@
 #include "ReportWorkbook.h"
 
 #include "layouts/Layouts.h"
+#include "layouts/ResultOutbox.h"
 #include "tables/Connection.h"
 #include "tables/DatabaseError.h"
 #include "tables/PgConnection.h"
@@ -335,7 +336,10 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
         }
     } catch (const DatabaseError&) {
     }
-    if (!codeRemains)
+    if (!codeRemains) {
         TrialFile::removeFor(dir, cnp);
+        // Results kept on this station for a server that was away would bring the person back when delivered.
+        ResultOutbox::removeFor(dir, cnp);
+    }
     return Outcome::Deleted;
 }

@@ -48,9 +48,8 @@ bool ResultStore::storeResults(const std::vector<CoefficientSlot>& coefficients,
     if (allWritten_ && outbox_.active()) {
         // The rows the server missed wait on the station; their delivery sets the mark.
         QString why;
-        keptOnStation_ = outbox_.seal({profile_.program, subject_->name, subject_->cnp, subject_->examDate,
-                                       profile_.doneFieldIndex()},
-                                      &why);
+        keptOnStation_ = outbox_.seal(
+            {profile_.program, subject_->name, subject_->cnp, subject_->examDate, profile_.doneFieldIndex()}, &why);
         messages().warning(keptOnStation_ ? QString::fromLatin1(ResultOutbox::KeptText)
                                           : QStringLiteral("Nu s-a putut face stocarea!") + QLatin1Char(' ') + why);
     } else if (allWritten_) {

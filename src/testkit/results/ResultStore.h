@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profile/TestProfile.h"
 #include "layouts/ResultOutbox.h"
+#include "profile/TestProfile.h"
 #include "results/TestSubject.h"
 
 #include <QString>

@@ -1,9 +1,11 @@
 #include "../ConsoleHandOff.h"
 #include "archive/PersonDeletion.h"
 #include "archive/ReportWriter.h"
+#include "domain/DateValue.h"
 #include "domain/TestColumns.h"
 #include "init/DataDirInitializer.h"
 #include "layouts/Layouts.h"
+#include "layouts/ResultOutbox.h"
 #include "support/ApparatusTesting.h"
 #include "support/ServerTesting.h"
 #include "tables/Table.h"
@@ -142,15 +144,24 @@ private slots:
         QCOMPARE(int(reported.size()), report.rows);
         QVERIFY(reported.contains(atOffice.CNP) && reported.contains(atBooth.CNP));
 
+        // Results kept at the office for a server that was away, one store of each subject: the deleted person's
+        // must not come back with their delivery.
+        for (const ExamenCurent* exam : {&atBooth, &atOffice}) {
+            ResultOutbox kept(office);
+            kept.take("B2.db", Layouts::ClassKey);
+            QVERIFY(kept.seal({"Plover", exam->NumePrenume, exam->CNP, DateValue::fromDate(today), 12}));
+        }
         QVERIFY2(PersonDeletion::run(office, atBooth.NumePrenume, atBooth.CNP, {}) == PersonDeletion::Outcome::Deleted,
                  qPrintable(PersonDeletion::lastError()));
+        QCOMPARE(ResultOutbox::removeFor(office, atBooth.CNP), 0);
+        QCOMPARE(ResultOutbox::removeFor(office, atOffice.CNP), 1);
         const auto stored = [&](const ExamenCurent& exam, const QString& table, const QString& key) {
             return ApparatusTesting::stored(booth, table, key, exam.CNP, today, 0).isValid();
         };
-        for (const auto& [table, key] : {std::pair{"PilotSoferi.db", Layouts::ArchiveKey},
-                                         std::pair{"TestEfSoferi.db", Layouts::ArchiveKey},
-                                         std::pair{"B2.db", Layouts::ClassKey}, std::pair{"CoefB2.db", Layouts::ClassKey},
-                                         std::pair{"Plover.dbf", Layouts::DetailKey}}) {
+        for (const auto& [table, key] :
+             {std::pair{"PilotSoferi.db", Layouts::ArchiveKey}, std::pair{"TestEfSoferi.db", Layouts::ArchiveKey},
+              std::pair{"B2.db", Layouts::ClassKey}, std::pair{"CoefB2.db", Layouts::ClassKey},
+              std::pair{"Plover.dbf", Layouts::DetailKey}}) {
             QVERIFY2(!stored(atBooth, table, key), table);
             QVERIFY2(stored(atOffice, table, key), table);
         }
