@@ -12,11 +12,26 @@
 // Moves a laboratory's old archive (Paradox and dBase tables, the access-password file) into a data directory,
 // through the table engine: each table in one transaction, rows found by their key so that a second run adds
 // nothing twice and a run cut short is finished by running it again. The old directory is only read.
+//
+// The same way a one-computer laboratory's data directory of this system (Source::DataDir) moves onto the
+// laboratory's archive server: every table that lives on the server when one is named goes there, in the old
+// table's physical order; the new directory becomes a station of that server with the old station's own files.
+// Installation data read by position (dictionaries, norms, the laboratory) replaces the server's only where the
+// server holds none of its own: the table is empty, holds what the initializer writes, or the archive was made by
+// this run; a server table that differs from both the old one and those defaults is kept and reported.
 class ArchiveImporter {
 public:
+    enum class Source {
+        OldTables, // Paradox and dBase tables of the earlier programs
+        DataDir,   // a data directory of this system whose tables are its own files
+    };
     struct Options {
+        Source source = Source::OldTables;
         QString oldDir;
         QString newDir;
+        // DataDir: the archive server the new directory keeps its archive on (required). A missing or empty new
+        // directory is made as one of its stations; an existing one must be a data directory naming it.
+        QString server;
         // Adds the archive to a data directory that holds another laboratory's; its installation data (the
         // laboratory, dictionaries, norms, the access password) are then kept.
         bool merge = false;
@@ -27,6 +42,7 @@ public:
     struct Outcome {
         ImportReport report;
         QString generatedPassword; // set when a new directory was made without an old password file
+        bool madeDir = false;      // the new directory was made by this run
     };
 
     static Outcome run(const Options& options, const Progress& progress = {});
