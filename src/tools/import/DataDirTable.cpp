@@ -13,7 +13,7 @@ DataDirTable::DataDirTable(const QString& path) : path_(path) {
     if (!QFileInfo(path).isFile())
         throw LegacyTableError(QStringLiteral("%1 lipseste").arg(QFileInfo(path).fileName()));
     try {
-        openAt(path);
+        openAt(path, false);
     } catch (const DatabaseError& e) {
         close();
         if ((e.sqliteCode() & 0xff) != SQLITE_READONLY)
@@ -28,7 +28,7 @@ DataDirTable::DataDirTable(const QString& path) : path_(path) {
             throw LegacyTableError(QStringLiteral("%1 are o scriere neterminata si nu a putut fi copiat").arg(name));
         QFile::setPermissions(copied, QFile::ReadOwner | QFile::WriteOwner);
         try {
-            openAt(copied);
+            openAt(copied, true);
         } catch (const DatabaseError& again) {
             close();
             throw LegacyTableError(QStringLiteral("%1: %2").arg(name, again.message()));
@@ -52,8 +52,9 @@ void DataDirTable::close() {
     db_.reset();
 }
 
-void DataDirTable::openAt(const QString& path) {
-    db_ = std::make_unique<Connection>(path, Connection::Mode::ReadOnly);
+void DataDirTable::openAt(const QString& path, bool privateCopy) {
+    // The private copy is written: reading it first rolls the unfinished write back.
+    db_ = std::make_unique<Connection>(path, privateCopy ? Connection::Mode::OpenExisting : Connection::Mode::ReadOnly);
     // One read transaction for the whole reading: the rows are one state of the table.
     db_->exec(QStringLiteral("BEGIN"));
     const QString file = QFileInfo(path_).fileName();

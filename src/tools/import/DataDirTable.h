@@ -29,7 +29,7 @@ public:
     const FieldList& engineFields() const { return engineFields_; }
 
 private:
-    void openAt(const QString& path);
+    void openAt(const QString& path, bool privateCopy);
     void close();
 
     QString path_;
