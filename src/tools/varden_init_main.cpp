@@ -53,14 +53,10 @@ int main(int argc, char* argv[]) {
                                  "--password, --password-file-only\n");
             return 2;
         }
-        ArchiveImporter::Options m;
-        m.source = ArchiveImporter::Source::DataDir;
-        m.oldDir = parser.value(QStringLiteral("from-local"));
-        m.newDir = o.dir;
-        m.server = o.server;
         ProgressPrinter printer;
-        const ArchiveImporter::Outcome out = ArchiveImporter::run(
-            m, [&printer](const QString& file, int done, int total) { printer(file, done, total); });
+        const ArchiveImporter::Outcome out = ArchiveImporter::moveToServer(
+            parser.value(QStringLiteral("from-local")), o.dir, o.server,
+            [&printer](const QString& file, int done, int total) { printer(file, done, total); });
         const ImportReport& r = out.report;
         if (!r.ok) {
             std::fprintf(stderr, "varden-init: %s\n", qPrintable(r.error));

@@ -191,9 +191,9 @@ private:
 
 class Importer {
 public:
-    Importer(const ArchiveImporter::Options& o, const ArchiveImporter::Progress& p, ImportReport& r,
-             bool archiveMadeNow)
-        : o_(o), progress_(p), report_(r), archiveMadeNow_(archiveMadeNow) {}
+    Importer(const ArchiveImporter::Options& o, ArchiveImporter::Source source, const ArchiveImporter::Progress& p,
+             ImportReport& r, bool archiveMadeNow)
+        : o_(o), source_(source), progress_(p), report_(r), archiveMadeNow_(archiveMadeNow) {}
 
     void importTable(const QString& file, const ImportTable& table) {
         ImportReport::TableResult result;
@@ -217,7 +217,7 @@ private:
     }
 
     void run(const QString& file, const ImportTable& given, ImportReport::TableResult& result) {
-        auto old = openOld(o_.source, QDir(o_.oldDir).filePath(file));
+        auto old = openOld(source_, QDir(o_.oldDir).filePath(file));
         ImportTable table = given;
         if (table.ownLayout && TableFiles::exists(o_.newDir, table.layout.fileName)) {
             Table existing(o_.newDir, table.layout.fileName);
@@ -331,7 +331,7 @@ private:
         }
         // On the archive server other stations may have changed it: only a table with nothing of the laboratory's
         // own is replaced.
-        if (o_.source == ArchiveImporter::Source::DataDir && !archiveMadeNow_ && !t.isEmpty() &&
+        if (source_ == ArchiveImporter::Source::DataDir && !archiveMadeNow_ && !t.isEmpty() &&
             !holds(t, defaults_.rows(table.layout.fileName, table.layout.fields), table.layout.fields)) {
             result.failure = QStringLiteral("serverul tine deja alt continut decat directorul vechi si decat cel "
                                             "implicit; a ramas cel de pe server");
@@ -351,6 +351,7 @@ private:
     }
 
     const ArchiveImporter::Options& o_;
+    ArchiveImporter::Source source_;
     const ArchiveImporter::Progress& progress_;
     ImportReport& report_;
     bool archiveMadeNow_;
@@ -555,7 +556,19 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
     return std::nullopt;
 }
 
-ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& progress) {
+namespace {
+
+// One run: the options, where the old tables come from and, for a data directory, the server it moves onto.
+struct Job {
+    ArchiveImporter::Options o;
+    ArchiveImporter::Source source = ArchiveImporter::Source::OldTables;
+    QString server;
+};
+
+ArchiveImporter::Outcome runJob(const Job& job, const ArchiveImporter::Progress& progress) {
+    using Outcome = ArchiveImporter::Outcome;
+    using Source = ArchiveImporter::Source;
+    const ArchiveImporter::Options& o = job.o;
     Outcome outcome;
     ImportReport& r = outcome.report;
     r.oldDir = QDir::toNativeSeparators(QFileInfo(o.oldDir).absoluteFilePath());
@@ -565,14 +578,14 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         r.error = why;
         return outcome;
     };
-    const bool local = o.source == Source::DataDir;
+    const bool local = job.source == Source::DataDir;
 
     if (!QFileInfo(o.oldDir).isDir())
         return refuse(QStringLiteral("%1 nu este un director").arg(r.oldDir));
     TableSession::addPassword(Layouts::TablePassword);
     std::vector<std::pair<QString, ImportTable>> known;
     if (local) {
-        if (o.server.isEmpty())
+        if (job.server.isEmpty())
             return refuse(QStringLiteral("nu s-a dat serverul arhivei pe care se muta %1").arg(r.oldDir));
         if (QFileInfo(o.oldDir).canonicalFilePath() == QFileInfo(o.newDir).canonicalFilePath())
             return refuse(QStringLiteral("directorul vechi si cel nou sunt acelasi: %1").arg(r.oldDir));
@@ -683,7 +696,7 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
     if (local) {
         for (const auto& [file, t] : known)
             if (t.layout.fileName == Layouts::codLaborator().fileName)
-                oldCode = oldLaboratory(o.source, o.oldDir, file).value_or(QString());
+                oldCode = oldLaboratory(job.source, o.oldDir, file).value_or(QString());
     } else {
         oldPassword = oldAccessPassword(o.oldDir);
     }
@@ -708,19 +721,19 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         try {
             QTemporaryDir probe;
             DataDirSettings settings(probe.path());
-            settings.setServerAddress(o.server);
+            settings.setServerAddress(job.server);
             QString reason;
             if (!probe.isValid() || !settings.save(&reason))
                 return refuse(QStringLiteral("serverul arhivei nu poate fi intrebat: %1").arg(reason));
             if (DataDirSchema::serverHoldsArchive(probe.path()))
-                if (const auto other = otherLaboratory(probe.path(), QStringLiteral("serverul %1").arg(o.server)))
+                if (const auto other = otherLaboratory(probe.path(), QStringLiteral("serverul %1").arg(job.server)))
                     return refuse(*other);
         } catch (const DatabaseError& e) {
             return refuse(QStringLiteral("serverul arhivei nu poate fi citit: %1").arg(e.message()));
         }
         DataDirInitializer::Options init;
         init.dir = o.newDir;
-        init.server = o.server;
+        init.server = job.server;
         init.stationFrom = o.oldDir;
         const DataDirInitializer::Result made = DataDirInitializer::run(init);
         if (!made.ok)
@@ -733,10 +746,10 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
                              : QStringLiteral("directorul vechi nu avea CitesteSoferi.txt; s-a generat o parola noua");
     } else if (local) {
         // A directory an earlier run made (or varden-init --server): a station of the same server.
-        if (ServerArchive::address(o.newDir) != o.server)
+        if (ServerArchive::address(o.newDir) != job.server)
             return refuse(QStringLiteral("%1 nu este un director de date al serverului %2; dati un director gol sau unul "
                                          "facut pentru acest server")
-                              .arg(r.newDir, o.server));
+                              .arg(r.newDir, job.server));
         r.passwordFile = QStringLiteral("pastrat CitesteSoferi.txt al directorului de date");
     } else if (fresh) {
         DataDirInitializer::Options init;
@@ -769,7 +782,7 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
             for (const auto& [file, t] : known) {
                 if (t.layout.fileName != Layouts::codLaborator().fileName)
                     continue;
-                if (const auto code = oldLaboratory(o.source, o.oldDir, file)) {
+                if (const auto code = oldLaboratory(job.source, o.oldDir, file)) {
                     oldCode = *code;
                     if (const auto other = otherLaboratory(o.newDir, r.newDir))
                         return refuse(*other);
@@ -780,7 +793,7 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         return refuse(QStringLiteral("tabelul %1 nu poate fi citit: %2").arg(e.file(), e.message()));
     }
 
-    Importer importer(o, progress, r, archiveMadeNow);
+    Importer importer(o, job.source, progress, r, archiveMadeNow);
     bool activitiesKnown = false;
     for (const auto& [file, t] : known) {
         importer.importTable(file, t);
@@ -816,7 +829,23 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
     }
 
     QString error;
-    if (!DataFileMode::writeWhole(newDir.filePath(ReportFile), r.text().toUtf8(), &error))
+    if (!DataFileMode::writeWhole(newDir.filePath(ArchiveImporter::ReportFile), r.text().toUtf8(), &error))
         r.passwordFile += QStringLiteral(" (raportul nu a putut fi scris: %1)").arg(error);
     return outcome;
+}
+
+} // namespace
+
+ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& progress) {
+    return runJob(Job{o, Source::OldTables, QString()}, progress);
+}
+
+ArchiveImporter::Outcome ArchiveImporter::moveToServer(const QString& oldDir, const QString& newDir,
+                                                       const QString& server, const Progress& progress) {
+    Job job;
+    job.o.oldDir = oldDir;
+    job.o.newDir = newDir;
+    job.source = Source::DataDir;
+    job.server = server;
+    return runJob(job, progress);
 }

@@ -26,12 +26,8 @@ public:
         DataDir,   // a data directory of this system whose tables are its own files
     };
     struct Options {
-        Source source = Source::OldTables;
         QString oldDir;
         QString newDir;
-        // DataDir: the archive server the new directory keeps its archive on (required). A missing or empty new
-        // directory is made as one of its stations; an existing one must be a data directory naming it.
-        QString server;
         // Adds the archive to a data directory that holds another laboratory's; its installation data (the
         // laboratory, dictionaries, norms, the access password) are then kept.
         bool merge = false;
@@ -46,6 +42,11 @@ public:
     };
 
     static Outcome run(const Options& options, const Progress& progress = {});
+    // Source::DataDir: moves the one-computer data directory `oldDir` onto the archive server `server`. A missing or
+    // empty `newDir` is made as one of the server's stations with the old station's own files; an existing one must
+    // be a data directory naming that server (a run cut short is finished there).
+    static Outcome moveToServer(const QString& oldDir, const QString& newDir, const QString& server,
+                                const Progress& progress = {});
 
     // Which old field feeds each field of the layout (-1: none), by name where the old table has the field's
     // name, else by position; the key fields must be fed and every pair must agree in type. The reason when the

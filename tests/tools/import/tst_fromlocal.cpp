@@ -190,12 +190,7 @@ Run varden(const QStringList& args) {
 
 ArchiveImporter::Outcome moveLocal(const QString& oldDir, const QString& newDir, const QString& server,
                                    QStringList* finished = nullptr) {
-    ArchiveImporter::Options o;
-    o.source = ArchiveImporter::Source::DataDir;
-    o.oldDir = oldDir;
-    o.newDir = newDir;
-    o.server = server;
-    return ArchiveImporter::run(o, [finished](const QString& file, int done, int total) {
+    return ArchiveImporter::moveToServer(oldDir, newDir, server, [finished](const QString& file, int done, int total) {
         if (finished && done == total)
             finished->append(file);
     });
