@@ -349,6 +349,7 @@ private slots:
         QTest::newRow("old Paradox tables") << "paradox" << "se muta cu varden-import";
         QTest::newRow("already on a server") << "server" << "isi tine deja arhiva pe serverul";
         QTest::newRow("another laboratory's server") << "other" << "tine arhiva laboratorului L7";
+        QTest::newRow("a directory of its own files") << "own files" << "nu este un director de date al serverului";
     }
 
     void refusesWithNothingWritten() {
@@ -371,6 +372,12 @@ private slots:
         } else if (setup == "server") {
             makeOldDir(oldDir, QStringLiteral("L3"));
             QVERIFY(ServerTesting::useServer(oldDir, server.address()));
+        } else if (setup == "own files") {
+            makeOldDir(oldDir, QStringLiteral("L3"));
+            DataDirInitializer::Options o;
+            o.dir = newDir;
+            o.password = QStringLiteral("alta");
+            QVERIFY(DataDirInitializer::run(o).ok);
         } else if (setup == "other") {
             makeOldDir(oldDir, QStringLiteral("L3"));
             DataDirInitializer::Options o;
@@ -388,7 +395,7 @@ private slots:
         const Run run = varden({newDir, "--server", server.address(), "--from-local", oldDir});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains(message), qPrintable(run.output));
-        QVERIFY(!QFileInfo::exists(newDir));
+        QVERIFY(setup == "own files" || !QFileInfo::exists(newDir));
         QCOMPARE(snapshot(root.path()), before);
         if (examinations < 0) {
             QVERIFY(!serverHoldsArchive(server.address()));
