@@ -587,8 +587,13 @@ ArchiveImporter::Outcome runJob(const Job& job, const ArchiveImporter::Progress&
     if (local) {
         if (job.server.isEmpty())
             return refuse(QStringLiteral("nu s-a dat serverul arhivei pe care se muta %1").arg(r.oldDir));
-        if (QFileInfo(o.oldDir).canonicalFilePath() == QFileInfo(o.newDir).canonicalFilePath())
-            return refuse(QStringLiteral("directorul vechi si cel nou sunt acelasi: %1").arg(r.oldDir));
+        // The new directory is built beside its place and takes the old one's files: neither may hold the other.
+        const QString from = QFileInfo(o.oldDir).canonicalFilePath();
+        const QString to = QFileInfo::exists(o.newDir) ? QFileInfo(o.newDir).canonicalFilePath()
+                                                       : QDir::cleanPath(QFileInfo(o.newDir).absoluteFilePath());
+        if (to == from || to.startsWith(from + QLatin1Char('/')) || from.startsWith(to + QLatin1Char('/')))
+            return refuse(QStringLiteral("%1 si %2 sunt acelasi director sau unul se afla in celalalt")
+                              .arg(r.oldDir, r.newDir));
         if (const QString there = DataDirSettings(o.oldDir).serverAddress(); !there.isEmpty())
             return refuse(QStringLiteral("%1 isi tine deja arhiva pe serverul %2: nu are ce muta").arg(r.oldDir, there));
         // A data directory of this system: its archive and laboratory are tables of the engine.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace StationFiles {
 
@@ -23,7 +24,7 @@ bool notStationFile(const QString& name) {
            name == QLatin1String(DataDirSettings::FileName);
 }
 
-bool copyFolder(const QString& from, const QString& to, const QString& skipped, bool top, QString* error) {
+bool copyFolder(const QString& from, const QString& to, const QStringList& skipped, bool top, QString* error) {
     const QFileInfoList entries =
         QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QFileInfo& e : entries) {
@@ -31,7 +32,7 @@ bool copyFolder(const QString& from, const QString& to, const QString& skipped, 
             continue;
         const QString target = QDir(to).filePath(e.fileName());
         if (e.isDir()) {
-            if (!skipped.isEmpty() && e.canonicalFilePath() == skipped)
+            if (skipped.contains(e.canonicalFilePath()))
                 continue;
             if (!DataFileMode::makeFolder(to, e.fileName())) {
                 *error = QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(target));
@@ -61,10 +62,11 @@ bool copy(const QString& fromDir, const QString& toDir, QString* error) {
     QString ignored;
     QString& why = error ? *error : ignored;
     const DataDirSettings old(fromDir);
-    const QString backups = old.backupFolder().isEmpty() ? QString()
-                                                         : QFileInfo(QDir(fromDir).absoluteFilePath(old.backupFolder()))
-                                                               .canonicalFilePath();
-    if (!copyFolder(fromDir, toDir, backups, true, &why))
+    // The backup folder, and the new directory itself should it lie inside the old one, are not copied.
+    QStringList skipped{QFileInfo(toDir).canonicalFilePath()};
+    if (!old.backupFolder().isEmpty())
+        skipped << QFileInfo(QDir(fromDir).absoluteFilePath(old.backupFolder())).canonicalFilePath();
+    if (!copyFolder(fromDir, toDir, skipped, true, &why))
         return false;
     if (!QFileInfo::exists(old.filePath()))
         return true;

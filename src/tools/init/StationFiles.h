@@ -10,9 +10,9 @@ namespace StationFiles {
 
 // Copies every file and folder of `fromDir` into `toDir` (replacing files of the same name) except what is no
 // station file: the table files and their journals, the schema version, locks, an import report, unfinished
-// writes, hidden files, symbolic links (never followed) and the backup folder when it lies inside `fromDir`. The
-// settings (varden.ini) are merged: `toDir` keeps its own server address and takes every other setting.
-// `fromDir` is only read. False, with the reason, when something could not be copied.
+// writes, hidden files, symbolic links (never followed), the backup folder when it lies inside `fromDir` and `toDir`
+// itself should it lie there. The settings (varden.ini) are merged: `toDir` keeps its own server address and takes
+// every other setting. `fromDir` is only read. False, with the reason, when something could not be copied.
 bool copy(const QString& fromDir, const QString& toDir, QString* error);
 
 } // namespace StationFiles

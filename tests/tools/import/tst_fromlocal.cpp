@@ -350,6 +350,7 @@ private slots:
         QTest::newRow("already on a server") << "server" << "isi tine deja arhiva pe serverul";
         QTest::newRow("another laboratory's server") << "other" << "tine arhiva laboratorului L7";
         QTest::newRow("a directory of its own files") << "own files" << "nu este un director de date al serverului";
+        QTest::newRow("the new directory inside the old") << "inside" << "unul se afla in celalalt";
     }
 
     void refusesWithNothingWritten() {
@@ -359,7 +360,7 @@ private slots:
         QVERIFY2(server.isValid(), qPrintable(server.error()));
         QTemporaryDir root;
         const QString oldDir = root.filePath("vechi");
-        const QString newDir = root.filePath("statie");
+        const QString newDir = setup == "inside" ? root.filePath("vechi/statie") : root.filePath("statie");
         int examinations = -1;
         if (setup == "empty" || setup == "paradox") {
             QVERIFY(QDir().mkpath(oldDir));
@@ -369,6 +370,8 @@ private slots:
                     QVERIFY(f.open(QIODevice::WriteOnly));
                     f.write(QByteArray(4096, '\x03'));
                 }
+        } else if (setup == "inside") {
+            makeOldDir(oldDir, QStringLiteral("L3"));
         } else if (setup == "server") {
             makeOldDir(oldDir, QStringLiteral("L3"));
             QVERIFY(ServerTesting::useServer(oldDir, server.address()));
