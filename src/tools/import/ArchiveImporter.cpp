@@ -539,7 +539,7 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
                 return QStringLiteral("data lipsa in campul cheie %1").arg(f.name);
         }
     }
-    if (table.cnpKeyed) {
+    if (table.cnpKeyed && !table.trusted) {
         const QString cnp = out[size_t(mapping.keyPos.front())].toString();
         if (!Cnp::isWellFormed(cnp) || Cnp::check(cnp) != Cnp::Check::Valid)
             return QStringLiteral("CNP invalid: \"%1\"").arg(cnp);

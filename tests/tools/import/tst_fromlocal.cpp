@@ -119,7 +119,8 @@ void makeOldDir(const QString& dir, const QString& laboratory) {
         pilot.first();
         pilot.next();
         pilot.insert();
-        pilot.setString("CNP", QStringLiteral("1800101400018"));
+        // A code the battery's check would refuse (no 13th month), written all the same: the laboratory's row.
+        pilot.setString("CNP", QStringLiteral("1801301400010"));
         pilot.setString("NumePrenume", QStringLiteral("ŞERBAN ŢUŢU"));
         pilot.setDate("Data_examinarii", QDate(2024, 11, 5));
         pilot.post();
