@@ -592,10 +592,11 @@ ArchiveImporter::Outcome runJob(const Job& job, const ArchiveImporter::Progress&
         const QString to = QFileInfo::exists(o.newDir) ? QFileInfo(o.newDir).canonicalFilePath()
                                                        : QDir::cleanPath(QFileInfo(o.newDir).absoluteFilePath());
         if (to == from || to.startsWith(from + QLatin1Char('/')) || from.startsWith(to + QLatin1Char('/')))
-            return refuse(QStringLiteral("%1 si %2 sunt acelasi director sau unul se afla in celalalt")
-                              .arg(r.oldDir, r.newDir));
+            return refuse(
+                QStringLiteral("%1 si %2 sunt acelasi director sau unul se afla in celalalt").arg(r.oldDir, r.newDir));
         if (const QString there = DataDirSettings(o.oldDir).serverAddress(); !there.isEmpty())
-            return refuse(QStringLiteral("%1 isi tine deja arhiva pe serverul %2: nu are ce muta").arg(r.oldDir, there));
+            return refuse(
+                QStringLiteral("%1 isi tine deja arhiva pe serverul %2: nu are ce muta").arg(r.oldDir, there));
         // A data directory of this system: its archive and laboratory are tables of the engine.
         for (const TableLayout& needed : {Layouts::pilotSoferi(), Layouts::codLaborator()}) {
             const QString file = TableFiles::resolve(o.oldDir, needed.fileName);
@@ -653,13 +654,15 @@ ArchiveImporter::Outcome runJob(const Job& job, const ArchiveImporter::Progress&
                 it.trusted = true;
                 it.ownLayout = true;
                 it.kind = ImportTable::Kind::Whole;
-                if (it.layout.indexOf(QStringLiteral("CNP")) >= 0)
-                    for (const QString& key : {Layouts::ArchiveKey, Layouts::ClassKey, Layouts::DetailKey})
-                        if (it.kind == ImportTable::Kind::Whole && it.layout.indexOf(key.section(QLatin1Char(';'), 1)) >= 0) {
-                            it.kind = ImportTable::Kind::Keyed;
-                            it.key = QStringLiteral("CNP;") + it.layout.fields[size_t(it.layout.indexOf(
-                                                                  key.section(QLatin1Char(';'), 1)))].name;
-                        }
+                for (const QString& key : {Layouts::ArchiveKey, Layouts::ClassKey, Layouts::DetailKey}) {
+                    const int cnp = it.layout.indexOf(key.section(QLatin1Char(';'), 0, 0));
+                    const int date = it.layout.indexOf(key.section(QLatin1Char(';'), 1));
+                    if (it.kind == ImportTable::Kind::Whole && cnp >= 0 && date >= 0) {
+                        it.kind = ImportTable::Kind::Keyed;
+                        it.key =
+                            it.layout.fields[size_t(cnp)].name + QLatin1Char(';') + it.layout.fields[size_t(date)].name;
+                    }
+                }
                 known.emplace_back(file, it);
             } catch (const LegacyTableError& e) {
                 ImportReport::TableResult failed;
@@ -710,11 +713,13 @@ ArchiveImporter::Outcome runJob(const Job& job, const ArchiveImporter::Progress&
     // code, no examination yet) belongs to nobody.
     const auto otherLaboratory = [&](const QString& dir, const QString& shown) -> std::optional<QString> {
         const QString newCode = newLaboratory(dir);
-        const bool unclaimed = newCode.isEmpty() || (newCode == DataDirInitializer::LaboratoryCode && archiveEmpty(dir));
+        const bool unclaimed =
+            newCode.isEmpty() || (newCode == DataDirInitializer::LaboratoryCode && archiveEmpty(dir));
         if (oldCode != newCode && !unclaimed && !o.merge)
-            return QStringLiteral("%1 tine arhiva laboratorului %2, iar %3 pe a laboratorului %4; pentru a le uni dati "
-                                  "--merge")
-                .arg(shown, newCode, r.oldDir, oldCode);
+            return QStringLiteral("%1 tine arhiva laboratorului %2, iar %3 pe a laboratorului %4%5")
+                .arg(shown, newCode, r.oldDir, oldCode,
+                     local ? QStringLiteral("; arhiva altui laborator nu se amesteca")
+                           : QStringLiteral("; pentru a le uni dati --merge"));
         return std::nullopt;
     };
 
@@ -752,9 +757,10 @@ ArchiveImporter::Outcome runJob(const Job& job, const ArchiveImporter::Progress&
     } else if (local) {
         // A directory an earlier run made (or varden-init --server): a station of the same server.
         if (ServerArchive::address(o.newDir) != job.server)
-            return refuse(QStringLiteral("%1 nu este un director de date al serverului %2; dati un director gol sau unul "
-                                         "facut pentru acest server")
-                              .arg(r.newDir, job.server));
+            return refuse(
+                QStringLiteral("%1 nu este un director de date al serverului %2; dati un director gol sau unul "
+                               "facut pentru acest server")
+                    .arg(r.newDir, job.server));
         r.passwordFile = QStringLiteral("pastrat CitesteSoferi.txt al directorului de date");
     } else if (fresh) {
         DataDirInitializer::Options init;

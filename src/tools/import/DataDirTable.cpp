@@ -94,9 +94,8 @@ bool DataDirTable::read(int row, std::vector<LegacyValue>& values) {
             next_ = row;
         }
         if (!rows_->step())
-            throw LegacyTableError(QStringLiteral("%1: randul %2 nu poate fi citit")
-                                       .arg(QFileInfo(path_).fileName())
-                                       .arg(row + 1));
+            throw LegacyTableError(
+                QStringLiteral("%1: randul %2 nu poate fi citit").arg(QFileInfo(path_).fileName()).arg(row + 1));
         ++next_;
         values.assign(engineFields_.size(), LegacyValue());
         for (size_t i = 0; i < engineFields_.size(); ++i) {

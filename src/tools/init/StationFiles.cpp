@@ -20,8 +20,7 @@ bool notStationFile(const QString& name) {
         if (lower.endsWith(QLatin1String(suffix)))
             return true;
     return name.startsWith(DataDirSchema::VersionFile) || lower == QLatin1String("import-report.txt") ||
-           name.contains(QLatin1String(DataFileMode::PartMark)) ||
-           name == QLatin1String(DataDirSettings::FileName);
+           name.contains(QLatin1String(DataFileMode::PartMark)) || name == QLatin1String(DataDirSettings::FileName);
 }
 
 bool copyFolder(const QString& from, const QString& to, const QStringList& skipped, bool top, QString* error) {
@@ -44,7 +43,8 @@ bool copyFolder(const QString& from, const QString& to, const QStringList& skipp
             QFile in(e.filePath());
             QString why;
             if (!in.open(QIODevice::ReadOnly)) {
-                *error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(e.filePath()), in.errorString());
+                *error =
+                    QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(e.filePath()), in.errorString());
                 return false;
             }
             if (!DataFileMode::writeWhole(target, in.readAll(), &why)) {

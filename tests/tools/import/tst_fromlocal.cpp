@@ -345,13 +345,20 @@ private slots:
     void refusesWithNothingWritten_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing" << "nu este un director";
-        QTest::newRow("empty folder") << "empty" << "nu este un director de date al acestui sistem";
-        QTest::newRow("old Paradox tables") << "paradox" << "se muta cu varden-import";
-        QTest::newRow("already on a server") << "server" << "isi tine deja arhiva pe serverul";
-        QTest::newRow("another laboratory's server") << "other" << "tine arhiva laboratorului L7";
-        QTest::newRow("a directory of its own files") << "own files" << "nu este un director de date al serverului";
-        QTest::newRow("the new directory inside the old") << "inside" << "unul se afla in celalalt";
+        QTest::newRow("missing") << "missing"
+                                 << "nu este un director";
+        QTest::newRow("empty folder") << "empty"
+                                      << "nu este un director de date al acestui sistem";
+        QTest::newRow("old Paradox tables") << "paradox"
+                                            << "se muta cu varden-import";
+        QTest::newRow("already on a server") << "server"
+                                             << "isi tine deja arhiva pe serverul";
+        QTest::newRow("another laboratory's server") << "other"
+                                                     << "tine arhiva laboratorului L7";
+        QTest::newRow("a directory of its own files") << "own files"
+                                                      << "nu este un director de date al serverului";
+        QTest::newRow("the new directory inside the old") << "inside"
+                                                          << "unul se afla in celalalt";
     }
 
     void refusesWithNothingWritten() {
