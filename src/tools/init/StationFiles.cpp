@@ -64,14 +64,22 @@ bool copy(const QString& fromDir, const QString& toDir, QString* error) {
     const DataDirSettings old(fromDir);
     // The backup folder, and the new directory itself should it lie inside the old one, are not copied.
     QStringList skipped{QFileInfo(toDir).canonicalFilePath()};
-    if (!old.backupFolder().isEmpty())
-        skipped << QFileInfo(QDir(fromDir).absoluteFilePath(old.backupFolder())).canonicalFilePath();
+    const QString backups = old.backupFolder().isEmpty()
+                                ? QString()
+                                : QFileInfo(QDir(fromDir).absoluteFilePath(old.backupFolder())).canonicalFilePath();
+    const QString from = QFileInfo(fromDir).canonicalFilePath();
+    const bool backupsInside = !backups.isEmpty() && backups.startsWith(from + QLatin1Char('/'));
+    if (backupsInside)
+        skipped << backups;
     if (!copyFolder(fromDir, toDir, skipped, true, &why))
         return false;
     if (!QFileInfo::exists(old.filePath()))
         return true;
     DataDirSettings settings(toDir);
     settings.takeSettingsOf(fromDir);
+    // Backups kept inside the old directory would go on writing there: the new station chooses its own folder.
+    if (backupsInside)
+        settings.setBackupFolder(QString());
     QString reason;
     if (!settings.save(&reason)) {
         why = QStringLiteral("Cannot write %1: %2").arg(QString::fromLatin1(DataDirSettings::FileName), reason);

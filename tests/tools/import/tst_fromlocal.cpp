@@ -151,8 +151,13 @@ void makeOldDir(const QString& dir, const QString& laboratory) {
     QVERIFY(hidden.open(QIODevice::WriteOnly));
     hidden.close();
     QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), QDir(dir).filePath(QStringLiteral("legatura"))));
+    // Backups kept in a folder of the data directory itself.
+    QVERIFY(QDir(dir).mkpath(QStringLiteral("Salvari")));
+    QFile backup(QDir(dir).filePath(QStringLiteral("Salvari/salvare-1.zip")));
+    QVERIFY(backup.open(QIODevice::WriteOnly));
+    backup.close();
     DataDirSettings settings(dir);
-    settings.setBackupFolder(QStringLiteral("/media/usb/salvari"));
+    settings.setBackupFolder(QDir(dir).filePath(QStringLiteral("Salvari")));
     settings.setBackupsKept(4);
     QVERIFY(settings.save());
     QVERIFY(QFile::remove(QDir(dir).filePath(DataDirSchema::VersionFile)));
@@ -238,8 +243,10 @@ private slots:
             QCOMPARE(snapshot(newDir).value(same), before.value(same));
         QVERIFY(!QFileInfo::exists(QDir(newDir).filePath(".ascuns")));
         QVERIFY(!QFileInfo::exists(QDir(newDir).filePath("legatura")));
-        QCOMPARE(DataDirSettings(newDir).backupFolder(), QStringLiteral("/media/usb/salvari"));
+        // Its other settings, but not a backup folder inside the old directory (nor that folder's backups).
         QCOMPARE(DataDirSettings(newDir).backupsKept(), 4);
+        QCOMPARE(DataDirSettings(newDir).backupFolder(), QString());
+        QVERIFY(!QFileInfo::exists(QDir(newDir).filePath("Salvari")));
         QVERIFY(first.report.stationTables.contains("SerieTesteCH.db"));
 
         // Again: nothing added twice, nothing changed.
