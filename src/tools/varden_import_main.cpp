@@ -1,50 +1,10 @@
 #include "import/ArchiveImporter.h"
+#include "import/ProgressPrinter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-// A bar redrawn in place on a terminal; elsewhere (a log, a pipe) a plain line at the start, every tenth and the
-// end of each table.
-class ProgressPrinter {
-public:
-    ProgressPrinter() : terminal_(::isatty(STDOUT_FILENO) == 1) {}
-
-    void operator()(const QString& file, int done, int total) {
-        const int percent = total > 0 ? int(qint64(done) * 100 / total) : 100;
-        if (terminal_) {
-            constexpr int Width = 30;
-            const int filled = percent * Width / 100;
-            std::printf("\r%-22s [%s%s] %3d%% %d/%d", qPrintable(file), QByteArray(filled, '#').constData(),
-                        QByteArray(Width - filled, ' ').constData(), percent, done, total);
-            if (done >= total)
-                std::printf("\n");
-            std::fflush(stdout);
-            return;
-        }
-        const int tenth = percent / 10;
-        if (file != file_ || tenth != tenth_ || done >= total) {
-            if (!(file == file_ && done >= total && lastDone_ >= total))
-                std::printf("%s: %d%% (%d/%d)\n", qPrintable(file), percent, done, total);
-            std::fflush(stdout);
-        }
-        file_ = file;
-        tenth_ = tenth;
-        lastDone_ = done;
-    }
-
-private:
-    bool terminal_;
-    QString file_;
-    int tenth_ = -1;
-    int lastDone_ = -1;
-};
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

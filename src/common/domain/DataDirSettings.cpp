@@ -46,6 +46,13 @@ void DataDirSettings::setServerAddress(const QString& address) {
         settings_->setValue(ServerKey, address.trimmed());
 }
 
+void DataDirSettings::takeSettingsOf(const QString& otherDataDir) {
+    const QSettings other(QDir(otherDataDir).filePath(QString::fromLatin1(FileName)), QSettings::IniFormat);
+    for (const QString& key : other.allKeys())
+        if (key != ServerKey)
+            settings_->setValue(key, other.value(key));
+}
+
 bool DataDirSettings::save(QString* error) {
     // Made first with the data directory's file mode, which the settings' own rewrite keeps.
     DataFileMode::createEmpty(filePath());

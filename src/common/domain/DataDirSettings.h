@@ -37,6 +37,10 @@ public:
     QString serverAddress() const;
     void setServerAddress(const QString& address);
 
+    // Takes every setting of another data directory's but the server's address (a station moved onto a server keeps
+    // its backup folder and the like); saved with save().
+    void takeSettingsOf(const QString& otherDataDir);
+
     // False, with the reason, when the file could not be written.
     bool save(QString* error = nullptr);
     QString filePath() const;

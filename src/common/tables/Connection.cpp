@@ -11,8 +11,9 @@
 
 Connection::Connection(const QString& path, Mode mode) : path_(path) {
     // A table file that is a symbolic link could lead out of the data directory: it is refused, never followed.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
-    if (mode != Mode::OpenExisting)
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX |
+                SQLITE_OPEN_NOFOLLOW;
+    if (mode == Mode::CreateIfMissing || mode == Mode::InMemory)
         flags |= SQLITE_OPEN_CREATE;
     // A new table file starts with the data directory's mode; SQLite gives its journals the file's own mode.
     // A failure here shows as SQLite's own when it opens the file.

@@ -9,7 +9,9 @@ struct sqlite3;
 // One SQLite connection with the durability and sharing settings every table file uses.
 class Connection : public SqlConnection {
 public:
-    enum class Mode { OpenExisting, CreateIfMissing, InMemory };
+    // ReadOnly opens an existing file for reading alone: the file is never written, not even to roll back a write
+    // another program left unfinished (reading it then fails with SQLITE_READONLY_ROLLBACK).
+    enum class Mode { OpenExisting, CreateIfMissing, InMemory, ReadOnly };
 
     Connection(const QString& path, Mode mode);
     ~Connection() override;

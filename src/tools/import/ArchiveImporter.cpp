@@ -1,8 +1,10 @@
 #include "ArchiveImporter.h"
 
+#include "DataDirTable.h"
 #include "KeyedRowWriter.h"
 #include "domain/ActivityTable.h"
 #include "domain/Cnp.h"
+#include "domain/DataDirSettings.h"
 #include "domain/DateValue.h"
 #include "domain/ManualTestFiles.h"
 #include "domain/PasswordFile.h"
@@ -14,6 +16,7 @@
 #include "tables/DataFileMode.h"
 #include "tables/DatabaseError.h"
 #include "tables/FieldValue.h"
+#include "tables/ServerArchive.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -73,14 +77,20 @@ QStringList tableFiles(const QString& dir) {
     return files;
 }
 
+std::unique_ptr<LegacyTable> openOld(ArchiveImporter::Source source, const QString& path) {
+    if (source == ArchiveImporter::Source::DataDir)
+        return std::make_unique<DataDirTable>(path);
+    return LegacyTable::open(path);
+}
+
 // The first field of a row as text: the laboratory code of CodLaborator.db.
 QString firstText(const std::vector<LegacyValue>& row) {
     return row.empty() || row[0].kind != LegacyValue::Kind::Text ? QString() : row[0].text.trimmed();
 }
 
-std::optional<QString> oldLaboratory(const QString& oldDir, const QString& file) {
+std::optional<QString> oldLaboratory(ArchiveImporter::Source source, const QString& oldDir, const QString& file) {
     try {
-        auto t = LegacyTable::open(QDir(oldDir).filePath(file));
+        auto t = openOld(source, QDir(oldDir).filePath(file));
         std::vector<LegacyValue> row;
         for (int i = 0; i < t->rowCount(); ++i)
             if (t->read(i, row))
@@ -103,10 +113,87 @@ bool archiveEmpty(const QString& newDir) {
     return pilot.isEmpty();
 }
 
+using Rows = std::vector<std::vector<QVariant>>;
+
+// Whether the table holds exactly these rows (one value per field of `fields`), in this order, as stored.
+bool holds(Table& t, const Rows& rows, const FieldList& fields) {
+    if (t.recordCount() != int(rows.size()))
+        return false;
+    t.first();
+    for (const auto& row : rows) {
+        for (size_t p = 0; p < row.size(); ++p) {
+            const FieldDef& f = fields[p];
+            const QVariant stored = FieldValue::toStored(row[p], f, t.fileName());
+            const bool same = f.type == FieldType::Text      ? t.asString(int(p)) == stored.toString()
+                              : f.type == FieldType::Integer ? t.asInteger(int(p)) == stored.toLongLong()
+                                                             : t.asFloat(int(p)) == stored.toDouble();
+            if (!same)
+                return false;
+        }
+        t.next();
+    }
+    return true;
+}
+
+// What the initializer writes into the tables it fills (the laboratory, dictionaries, norms), made once in a private
+// folder and read from there: a server table that holds them has nothing of the laboratory's own yet.
+class InitializerDefaults {
+public:
+    // The default rows of the table, in the order of `fields` (by name); none for a table it leaves empty.
+    Rows rows(const QString& fileName, const FieldList& fields) {
+        if (!made_) {
+            made_ = true;
+            const bool durable = TableSession::durableWrites();
+            TableSession::setDurableWrites(false);
+            try {
+                DataDirInitializer::createTables(dir_.path());
+                DataDirInitializer::writeLaboratory(dir_.path());
+                DataDirInitializer::writeDictionaries(dir_.path());
+                DataDirInitializer::writeNorms(dir_.path());
+            } catch (...) {
+                TableSession::setDurableWrites(durable);
+                throw;
+            }
+            TableSession::setDurableWrites(durable);
+        }
+        Rows rows;
+        if (!TableFiles::exists(dir_.path(), fileName))
+            return rows;
+        Table t(dir_.path(), fileName);
+        t.open();
+        std::vector<int> from(fields.size(), -1);
+        for (size_t p = 0; p < fields.size(); ++p)
+            for (int i = 0; i < t.fieldCount() && from[p] < 0; ++i)
+                if (t.field(i).name.compare(fields[p].name, Qt::CaseInsensitive) == 0)
+                    from[p] = i;
+        for (t.first(); !t.eof(); t.next()) {
+            std::vector<QVariant> row;
+            for (size_t p = 0; p < fields.size(); ++p) {
+                const int i = from[p];
+                if (i < 0)
+                    row.emplace_back();
+                else if (fields[p].type == FieldType::Text)
+                    row.emplace_back(t.asString(i));
+                else if (fields[p].type == FieldType::Integer)
+                    row.emplace_back(t.asInteger(i));
+                else
+                    row.emplace_back(t.asFloat(i));
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool made_ = false;
+};
+
 class Importer {
 public:
-    Importer(const ArchiveImporter::Options& o, const ArchiveImporter::Progress& p, ImportReport& r)
-        : o_(o), progress_(p), report_(r) {}
+    Importer(const ArchiveImporter::Options& o, ArchiveImporter::Source source, const ArchiveImporter::Progress& p,
+             ImportReport& r, bool archiveMadeNow)
+        : o_(o), source_(source), progress_(p), report_(r), archiveMadeNow_(archiveMadeNow) {}
 
     void importTable(const QString& file, const ImportTable& table) {
         ImportReport::TableResult result;
@@ -129,8 +216,14 @@ private:
             progress_(file, done, total);
     }
 
-    void run(const QString& file, const ImportTable& table, ImportReport::TableResult& result) {
-        auto old = LegacyTable::open(QDir(o_.oldDir).filePath(file));
+    void run(const QString& file, const ImportTable& given, ImportReport::TableResult& result) {
+        auto old = openOld(source_, QDir(o_.oldDir).filePath(file));
+        ImportTable table = given;
+        if (table.ownLayout && TableFiles::exists(o_.newDir, table.layout.fileName)) {
+            Table existing(o_.newDir, table.layout.fileName);
+            existing.open();
+            table.layout.fields = existing.fields();
+        }
         const ArchiveImporter::Mapping mapping = ArchiveImporter::mapFields(old->fields(), table);
         if (!mapping.mismatch.isEmpty()) {
             result.failure = QStringLiteral("structura nu corespunde: %1").arg(mapping.mismatch);
@@ -210,7 +303,7 @@ private:
     // Installation data is small: read whole, compared with what the directory holds, then written whole.
     void writeWhole(LegacyTable& old, Table& t, const ImportTable& table, const ArchiveImporter::Mapping& mapping,
                     ImportReport::TableResult& result) {
-        std::vector<std::vector<QVariant>> rows;
+        Rows rows;
         std::vector<LegacyValue> values;
         std::vector<QVariant> out;
         for (int i = 0; i < old.rowCount(); ++i) {
@@ -232,24 +325,16 @@ private:
             return;
         }
         // The same rows already there (a second run): nothing to do.
-        bool same = t.recordCount() == int(rows.size());
-        if (same) {
-            t.first();
-            for (const auto& row : rows) {
-                for (size_t p = 0; p < row.size() && same; ++p) {
-                    const FieldDef& f = table.layout.fields[p];
-                    const QVariant stored = FieldValue::toStored(row[p], f, t.fileName());
-                    same = f.type == FieldType::Text      ? t.asString(int(p)) == stored.toString()
-                           : f.type == FieldType::Integer ? t.asInteger(int(p)) == stored.toLongLong()
-                                                          : t.asFloat(int(p)) == stored.toDouble();
-                }
-                if (!same)
-                    break;
-                t.next();
-            }
-        }
-        if (same) {
+        if (holds(t, rows, table.layout.fields)) {
             result.alreadyPresent = int(rows.size());
+            return;
+        }
+        // On the archive server other stations may have changed it: only a table with nothing of the laboratory's
+        // own is replaced.
+        if (source_ == ArchiveImporter::Source::DataDir && !archiveMadeNow_ && !t.isEmpty() &&
+            !holds(t, defaults_.rows(table.layout.fileName, table.layout.fields), table.layout.fields)) {
+            result.failure = QStringLiteral("serverul tine deja alt continut decat directorul vechi si decat cel "
+                                            "implicit; a ramas cel de pe server");
             return;
         }
         const int before = t.recordCount();
@@ -266,8 +351,11 @@ private:
     }
 
     const ArchiveImporter::Options& o_;
+    ArchiveImporter::Source source_;
     const ArchiveImporter::Progress& progress_;
     ImportReport& report_;
+    bool archiveMadeNow_;
+    InitializerDefaults defaults_;
 };
 
 // The result tables of the manually entered tests, named by the old DenumireManual.db: the subject's five fields,
@@ -413,6 +501,8 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
         case LegacyValue::Kind::BadDate:
             return QStringLiteral("data invalida in campul %1 (%2)").arg(f.name, v.text);
         case LegacyValue::Kind::Text:
+            if (f.type != FieldType::Text)
+                return QStringLiteral("campul %1 tine un text (\"%2\") in locul unui numar").arg(f.name, v.text);
             if (f.width > 0 && v.text.size() > f.width)
                 return QStringLiteral("campul %1 nu incape: %2 caractere, latimea este %3")
                     .arg(f.name)
@@ -433,7 +523,7 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
             break;
         case LegacyValue::Kind::Date: {
             const QDate d = DateValue::toDate(v.number);
-            if (v.number != 0 && (d < FirstDate || d > LastDate))
+            if (!table.trusted && v.number != 0 && (d < FirstDate || d > LastDate))
                 return QStringLiteral("data in afara intervalului in campul %1 (%2)")
                     .arg(f.name, d.toString(QStringLiteral("d/M/yyyy")));
             out[p] = v.number;
@@ -442,14 +532,14 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
         }
     }
     // The key: the person's code as the battery checks it, a real date.
-    for (int p : mapping.keyPos) {
+    for (int p : table.trusted ? std::vector<int>() : mapping.keyPos) {
         const FieldDef& f = fields[size_t(p)];
         if (f.type == FieldType::Date) {
             if (out[size_t(p)].isNull() || out[size_t(p)].toDouble() == 0)
                 return QStringLiteral("data lipsa in campul cheie %1").arg(f.name);
         }
     }
-    if (table.cnpKeyed) {
+    if (table.cnpKeyed && !table.trusted) {
         const QString cnp = out[size_t(mapping.keyPos.front())].toString();
         if (!Cnp::isWellFormed(cnp) || Cnp::check(cnp) != Cnp::Check::Valid)
             return QStringLiteral("CNP invalid: \"%1\"").arg(cnp);
@@ -466,7 +556,19 @@ std::optional<QString> ArchiveImporter::convertRow(const std::vector<LegacyValue
     return std::nullopt;
 }
 
-ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& progress) {
+namespace {
+
+// One run: the options, where the old tables come from and, for a data directory, the server it moves onto.
+struct Job {
+    ArchiveImporter::Options o;
+    ArchiveImporter::Source source = ArchiveImporter::Source::OldTables;
+    QString server;
+};
+
+ArchiveImporter::Outcome runJob(const Job& job, const ArchiveImporter::Progress& progress) {
+    using Outcome = ArchiveImporter::Outcome;
+    using Source = ArchiveImporter::Source;
+    const ArchiveImporter::Options& o = job.o;
     Outcome outcome;
     ImportReport& r = outcome.report;
     r.oldDir = QDir::toNativeSeparators(QFileInfo(o.oldDir).absoluteFilePath());
@@ -476,17 +578,101 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         r.error = why;
         return outcome;
     };
+    const bool local = job.source == Source::DataDir;
 
     if (!QFileInfo(o.oldDir).isDir())
         return refuse(QStringLiteral("%1 nu este un director").arg(r.oldDir));
+    TableSession::addPassword(Layouts::TablePassword);
     std::vector<std::pair<QString, ImportTable>> known;
+    if (local) {
+        if (job.server.isEmpty())
+            return refuse(QStringLiteral("nu s-a dat serverul arhivei pe care se muta %1").arg(r.oldDir));
+        // The new directory is built beside its place and takes the old one's files: neither may hold the other.
+        const QString from = QFileInfo(o.oldDir).canonicalFilePath();
+        const QString to = QFileInfo::exists(o.newDir) ? QFileInfo(o.newDir).canonicalFilePath()
+                                                       : QDir::cleanPath(QFileInfo(o.newDir).absoluteFilePath());
+        if (to == from || to.startsWith(from + QLatin1Char('/')) || from.startsWith(to + QLatin1Char('/')))
+            return refuse(
+                QStringLiteral("%1 si %2 sunt acelasi director sau unul se afla in celalalt").arg(r.oldDir, r.newDir));
+        if (const QString there = DataDirSettings(o.oldDir).serverAddress(); !there.isEmpty())
+            return refuse(
+                QStringLiteral("%1 isi tine deja arhiva pe serverul %2: nu are ce muta").arg(r.oldDir, there));
+        // A data directory of this system: its archive and laboratory are tables of the engine.
+        for (const TableLayout& needed : {Layouts::pilotSoferi(), Layouts::codLaborator()}) {
+            const QString file = TableFiles::resolve(o.oldDir, needed.fileName);
+            QString why = QStringLiteral("lipseste %1").arg(needed.fileName);
+            if (!file.isEmpty()) {
+                try {
+                    DataDirTable probe(file);
+                    continue;
+                } catch (const LegacyTableError& e) {
+                    why = e.message();
+                }
+            }
+            return refuse(QStringLiteral("%1 nu este un director de date al acestui sistem (%2); o arhiva veche de "
+                                         "tabele Paradox sau dBase se muta cu varden-import")
+                              .arg(r.oldDir, why));
+        }
+    }
+    QStringList manualEntries; // DataDir: the entry tables of the manually entered tests, made anew by Heron
+    if (local) {
+        if (const QString names = TableFiles::resolve(o.oldDir, Layouts::denumireManual().fileName); !names.isEmpty()) {
+            try {
+                DataDirTable t(names);
+                std::vector<LegacyValue> row;
+                for (int i = 0; i < t.rowCount(); ++i)
+                    if (t.read(i, row))
+                        for (const LegacyValue& v : row)
+                            if (const auto f = ManualTestFiles::forName(v.text); v.kind == LegacyValue::Kind::Text && f)
+                                manualEntries << f->entry;
+            } catch (const LegacyTableError&) {
+                // the table itself is reported damaged when it is moved
+            }
+        }
+    }
+    const auto isManualEntry = [&manualEntries](const QString& file) {
+        for (const QString& e : manualEntries)
+            if (e.compare(file, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
     for (const QString& file : tableFiles(o.oldDir)) {
-        if (const auto t = ImportCatalog::find(file))
+        if (local && ServerArchive::isStationTable(file)) {
+            r.stationTables << file;
+        } else if (auto t = ImportCatalog::find(file)) {
+            t->trusted = local;
             known.emplace_back(file, *t);
-        else if (ImportCatalog::isTransient(file))
+        } else if (ImportCatalog::isTransient(file) || (local && isManualEntry(file))) {
             r.transientTables << file;
-        else
+        } else if (local) {
+            // A table the catalogue does not name (a manually entered test's results, a profile): by its own fields,
+            // keyed by the person's code and the examination's date where it has them, else whole.
+            try {
+                DataDirTable t(QDir(o.oldDir).filePath(file));
+                ImportTable it;
+                it.layout = TableLayout{file, t.engineFields(), false};
+                it.trusted = true;
+                it.ownLayout = true;
+                it.kind = ImportTable::Kind::Whole;
+                for (const QString& key : {Layouts::ArchiveKey, Layouts::ClassKey, Layouts::DetailKey}) {
+                    const int cnp = it.layout.indexOf(key.section(QLatin1Char(';'), 0, 0));
+                    const int date = it.layout.indexOf(key.section(QLatin1Char(';'), 1));
+                    if (it.kind == ImportTable::Kind::Whole && cnp >= 0 && date >= 0) {
+                        it.kind = ImportTable::Kind::Keyed;
+                        it.key =
+                            it.layout.fields[size_t(cnp)].name + QLatin1Char(';') + it.layout.fields[size_t(date)].name;
+                    }
+                }
+                known.emplace_back(file, it);
+            } catch (const LegacyTableError& e) {
+                ImportReport::TableResult failed;
+                failed.file = file;
+                failed.failure = QStringLiteral("tabel deteriorat: %1").arg(e.message());
+                r.tables.push_back(failed);
+            }
+        } else {
             r.unknownTables << file;
+        }
     }
     if (known.empty())
         return refuse(QStringLiteral("%1 nu contine niciunul din tabelele arhivei").arg(r.oldDir));
@@ -494,7 +680,7 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
     for (const auto& [file, t] : known)
         if (t.layout.fileName == Layouts::denumireManual().fileName)
             manualNames = file;
-    if (!manualNames.isEmpty())
+    if (!manualNames.isEmpty() && !local)
         addManualTables(o.oldDir, manualNames, known, r); // adds to `known`: not while walking it
     // In the order the catalogue gives; the manually entered tests' results with the other results, before the
     // archive's row pair.
@@ -513,12 +699,70 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         return rank(a.second) < rank(b.second);
     });
 
-    const std::optional<QString> oldPassword = oldAccessPassword(o.oldDir);
+    QString oldCode;
+    std::optional<QString> oldPassword;
+    if (local) {
+        for (const auto& [file, t] : known)
+            if (t.layout.fileName == Layouts::codLaborator().fileName)
+                oldCode = oldLaboratory(job.source, o.oldDir, file).value_or(QString());
+    } else {
+        oldPassword = oldAccessPassword(o.oldDir);
+    }
 
-    TableSession::addPassword(Layouts::TablePassword);
+    // Another laboratory's archive is not mixed in unasked. A directory just made by the initializer (its default
+    // code, no examination yet) belongs to nobody.
+    const auto otherLaboratory = [&](const QString& dir, const QString& shown) -> std::optional<QString> {
+        const QString newCode = newLaboratory(dir);
+        const bool unclaimed =
+            newCode.isEmpty() || (newCode == DataDirInitializer::LaboratoryCode && archiveEmpty(dir));
+        if (oldCode != newCode && !unclaimed && !o.merge)
+            return QStringLiteral("%1 tine arhiva laboratorului %2, iar %3 pe a laboratorului %4%5")
+                .arg(shown, newCode, r.oldDir, oldCode,
+                     local ? QStringLiteral("; arhiva altui laborator nu se amesteca")
+                           : QStringLiteral("; pentru a le uni dati --merge"));
+        return std::nullopt;
+    };
+
     const QDir newDir(o.newDir);
     const bool fresh = !newDir.exists() || newDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    if (fresh) {
+    bool archiveMadeNow = false;
+    if (local && fresh) {
+        // The server's laboratory is asked before anything is written, through a folder that only names the server.
+        try {
+            QTemporaryDir probe;
+            DataDirSettings settings(probe.path());
+            settings.setServerAddress(job.server);
+            QString reason;
+            if (!probe.isValid() || !settings.save(&reason))
+                return refuse(QStringLiteral("serverul arhivei nu poate fi intrebat: %1").arg(reason));
+            if (DataDirSchema::serverHoldsArchive(probe.path()))
+                if (const auto other = otherLaboratory(probe.path(), QStringLiteral("serverul %1").arg(job.server)))
+                    return refuse(*other);
+        } catch (const DatabaseError& e) {
+            return refuse(QStringLiteral("serverul arhivei nu poate fi citit: %1").arg(e.message()));
+        }
+        DataDirInitializer::Options init;
+        init.dir = o.newDir;
+        init.server = job.server;
+        init.stationFrom = o.oldDir;
+        const DataDirInitializer::Result made = DataDirInitializer::run(init);
+        if (!made.ok)
+            return refuse(QStringLiteral("directorul de date nu a putut fi creat: %1").arg(made.message));
+        outcome.generatedPassword = made.generatedPassword;
+        outcome.madeDir = true;
+        archiveMadeNow = !made.joinedServer;
+        r.passwordFile = made.generatedPassword.isEmpty()
+                             ? QStringLiteral("CitesteSoferi.txt copiat din directorul vechi")
+                             : QStringLiteral("directorul vechi nu avea CitesteSoferi.txt; s-a generat o parola noua");
+    } else if (local) {
+        // A directory an earlier run made (or varden-init --server): a station of the same server.
+        if (ServerArchive::address(o.newDir) != job.server)
+            return refuse(
+                QStringLiteral("%1 nu este un director de date al serverului %2; dati un director gol sau unul "
+                               "facut pentru acest server")
+                    .arg(r.newDir, job.server));
+        r.passwordFile = QStringLiteral("pastrat CitesteSoferi.txt al directorului de date");
+    } else if (fresh) {
         DataDirInitializer::Options init;
         init.dir = o.newDir;
         init.password = oldPassword.value_or(QString());
@@ -526,36 +770,41 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
         if (!made.ok)
             return refuse(QStringLiteral("directorul de date nu a putut fi creat: %1").arg(made.message));
         outcome.generatedPassword = made.generatedPassword;
-    } else if (!TableFiles::exists(o.newDir, Layouts::pilotSoferi().fileName) ||
-               !TableFiles::exists(o.newDir, Layouts::codLaborator().fileName)) {
-        return refuse(QStringLiteral("%1 nu este un director de date (lipsesc %2 sau %3); dati un director gol sau "
-                                     "unul facut de varden-init")
-                          .arg(r.newDir, Layouts::pilotSoferi().fileName, Layouts::codLaborator().fileName));
+        outcome.madeDir = true;
+    }
+    try {
+        if (!TableFiles::exists(o.newDir, Layouts::pilotSoferi().fileName) ||
+            !TableFiles::exists(o.newDir, Layouts::codLaborator().fileName))
+            return refuse(QStringLiteral("%1 nu este un director de date (lipsesc %2 sau %3); dati un director gol sau "
+                                         "unul facut de varden-init")
+                              .arg(r.newDir, Layouts::pilotSoferi().fileName, Layouts::codLaborator().fileName));
+    } catch (const DatabaseError& e) {
+        return refuse(QStringLiteral("serverul arhivei nu poate fi citit: %1").arg(e.message()));
     }
     if (const DataDirSchema::Outcome up = DataDirSchema::upgrade(o.newDir); !up.ok)
         return refuse(
             QStringLiteral("directorul de date nu a putut fi adus la zi (%1: %2)").arg(up.failedFile, up.reason));
 
     try {
-        // Another laboratory's archive is not mixed in unasked. A directory just made by the initializer (its
-        // default code, no examination yet) belongs to nobody.
-        for (const auto& [file, t] : known) {
-            if (t.layout.fileName != Layouts::codLaborator().fileName)
-                continue;
-            const auto oldCode = oldLaboratory(o.oldDir, file);
-            const QString newCode = newLaboratory(o.newDir);
-            const bool unclaimed =
-                newCode.isEmpty() || (newCode == DataDirInitializer::LaboratoryCode && archiveEmpty(o.newDir));
-            if (oldCode && *oldCode != newCode && !unclaimed && !o.merge)
-                return refuse(QStringLiteral("%1 tine arhiva laboratorului %2, iar %3 pe a laboratorului %4; pentru a "
-                                             "le uni dati --merge")
-                                  .arg(r.newDir, newCode, r.oldDir, *oldCode));
+        if (local) {
+            if (const auto other = otherLaboratory(o.newDir, r.newDir))
+                return refuse(*other);
+        } else {
+            for (const auto& [file, t] : known) {
+                if (t.layout.fileName != Layouts::codLaborator().fileName)
+                    continue;
+                if (const auto code = oldLaboratory(job.source, o.oldDir, file)) {
+                    oldCode = *code;
+                    if (const auto other = otherLaboratory(o.newDir, r.newDir))
+                        return refuse(*other);
+                }
+            }
         }
     } catch (const DatabaseError& e) {
         return refuse(QStringLiteral("tabelul %1 nu poate fi citit: %2").arg(e.file(), e.message()));
     }
 
-    Importer importer(o, progress, r);
+    Importer importer(o, job.source, progress, r, archiveMadeNow);
     bool activitiesKnown = false;
     for (const auto& [file, t] : known) {
         importer.importTable(file, t);
@@ -585,13 +834,29 @@ ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& 
             r.passwordFile = QStringLiteral("preluata din CitesteSoferi.txt, pastrata ca hash cu sare");
         else
             r.passwordFile = QStringLiteral("CitesteSoferi.txt nu a putut fi scris");
-    } else if (PasswordFile::exists(o.oldDir)) {
+    } else if (!local && PasswordFile::exists(o.oldDir)) {
         r.passwordFile = QStringLiteral("CitesteSoferi.txt din arhiva veche este gol, necitibil sau tine deja un hash; "
                                         "neimportat");
     }
 
     QString error;
-    if (!DataFileMode::writeWhole(newDir.filePath(ReportFile), r.text().toUtf8(), &error))
+    if (!DataFileMode::writeWhole(newDir.filePath(ArchiveImporter::ReportFile), r.text().toUtf8(), &error))
         r.passwordFile += QStringLiteral(" (raportul nu a putut fi scris: %1)").arg(error);
     return outcome;
+}
+
+} // namespace
+
+ArchiveImporter::Outcome ArchiveImporter::run(const Options& o, const Progress& progress) {
+    return runJob(Job{o, Source::OldTables, QString()}, progress);
+}
+
+ArchiveImporter::Outcome ArchiveImporter::moveToServer(const QString& oldDir, const QString& newDir,
+                                                       const QString& server, const Progress& progress) {
+    Job job;
+    job.o.oldDir = oldDir;
+    job.o.newDir = newDir;
+    job.source = Source::DataDir;
+    job.server = server;
+    return runJob(job, progress);
 }

@@ -12,8 +12,19 @@
 // Moves a laboratory's old archive (Paradox and dBase tables, the access-password file) into a data directory,
 // through the table engine: each table in one transaction, rows found by their key so that a second run adds
 // nothing twice and a run cut short is finished by running it again. The old directory is only read.
+//
+// The same way a one-computer laboratory's data directory of this system (Source::DataDir) moves onto the
+// laboratory's archive server: every table that lives on the server when one is named goes there, in the old
+// table's physical order; the new directory becomes a station of that server with the old station's own files.
+// Installation data read by position (dictionaries, norms, the laboratory) replaces the server's only where the
+// server holds none of its own: the table is empty, holds what the initializer writes, or the archive was made by
+// this run; a server table that differs from both the old one and those defaults is kept and reported.
 class ArchiveImporter {
 public:
+    enum class Source {
+        OldTables, // Paradox and dBase tables of the earlier programs
+        DataDir,   // a data directory of this system whose tables are its own files
+    };
     struct Options {
         QString oldDir;
         QString newDir;
@@ -27,9 +38,15 @@ public:
     struct Outcome {
         ImportReport report;
         QString generatedPassword; // set when a new directory was made without an old password file
+        bool madeDir = false;      // the new directory was made by this run
     };
 
     static Outcome run(const Options& options, const Progress& progress = {});
+    // Source::DataDir: moves the one-computer data directory `oldDir` onto the archive server `server`. A missing or
+    // empty `newDir` is made as one of the server's stations with the old station's own files; an existing one must
+    // be a data directory naming that server (a run cut short is finished there).
+    static Outcome moveToServer(const QString& oldDir, const QString& newDir, const QString& server,
+                                const Progress& progress = {});
 
     // Which old field feeds each field of the layout (-1: none), by name where the old table has the field's
     // name, else by position; the key fields must be fed and every pair must agree in type. The reason when the

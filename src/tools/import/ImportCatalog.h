@@ -21,6 +21,12 @@ struct ImportTable {
     Kind kind = Kind::Keyed;
     QString key;           // Keyed: the locate key, field names joined by ";"
     bool cnpKeyed = false; // the key starts with the person's code, which must pass the code check
+    // Rows this system wrote itself (another data directory's): taken as they are, without the checks an old
+    // archive's rows get (a valid person's code, a real key date, dates of 1900 to 2099).
+    bool trusted = false;
+    // A table the catalogue does not name, described by its own fields: written onto the fields of the directory's
+    // table of that name when there is one.
+    bool ownLayout = false;
 };
 
 namespace ImportCatalog {

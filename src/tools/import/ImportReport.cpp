@@ -57,6 +57,9 @@ QString ImportReport::text() const {
         s += QStringLiteral("\nParola de acces: %1\n").arg(passwordFile);
     if (!transientTables.isEmpty())
         s += QStringLiteral("\nTabele temporare, neimportate: %1\n").arg(transientTables.join(QStringLiteral(", ")));
+    if (!stationTables.isEmpty())
+        s += QStringLiteral("\nTabelele proprii ale statiei, raman in directorul vechi: %1\n")
+                 .arg(stationTables.join(QStringLiteral(", ")));
     if (!unknownTables.isEmpty())
         s += QStringLiteral("\nTabele necunoscute, neimportate: %1\n").arg(unknownTables.join(QStringLiteral(", ")));
     if (failedTables() > 0)

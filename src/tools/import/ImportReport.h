@@ -27,6 +27,7 @@ struct ImportReport {
     std::vector<TableResult> tables;
     QStringList unknownTables;   // files that look like tables but are none the import knows
     QStringList transientTables; // hand-off and report tables: known, nothing to carry over
+    QStringList stationTables;   // a station's own tables, which stay files of its data directory
     QString passwordFile;        // what became of the access-password file
     bool ok = true;              // false when the import as a whole was refused
     QString error;               // why it was refused

@@ -35,7 +35,8 @@ private:
     QString message_;
 };
 
-// An old Paradox (.db) or dBase (.dbf) table, opened read-only, read row by row in its physical order.
+// An old Paradox (.db) or dBase (.dbf) table, opened read-only, read row by row in its physical order. A table file of
+// another data directory of this system is read through the same interface (DataDirTable).
 class LegacyTable {
 public:
     virtual ~LegacyTable() = default;

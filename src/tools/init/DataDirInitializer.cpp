@@ -11,6 +11,7 @@
 #include "MerlinData.h"
 #include "NoticeData.h"
 #include "OspreyData.h"
+#include "StationFiles.h"
 #include "domain/ActivityCodes.h"
 #include "domain/Categories.h"
 #include "domain/ClassScale.h"
@@ -583,6 +584,14 @@ DataDirInitializer::Result DataDirInitializer::run(const Options& o) {
         return fail(QStringLiteral("Cannot write the letterhead."));
     if (!PasswordFile::writeHash(work, password))
         return fail(QStringLiteral("Cannot write %1.").arg(PasswordFile::FileName));
+    if (!o.stationFrom.isEmpty()) {
+        QString reason;
+        if (!StationFiles::copy(o.stationFrom, work, &reason))
+            return fail(reason);
+        // The old station's password is the laboratory's: a generated one was never in force.
+        if (PasswordFile::exists(o.stationFrom))
+            r.generatedPassword.clear();
+    }
     ::sync();
     // rename() puts the new directory in the place of an empty one in one step.
     if (fresh && ::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0)

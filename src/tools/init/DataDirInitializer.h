@@ -18,6 +18,9 @@ public:
         // live there. A server that holds them already (another station made them) keeps them: the new directory
         // only joins it, with the station's own tables and files.
         QString server;
+        // Another data directory of this system whose station files (pictures, texts, the letterhead, the
+        // access-password file, trial files, settings) the new directory takes in place of the defaults; only read.
+        QString stationFrom;
     };
 
     struct Result {
