@@ -250,9 +250,17 @@ PgConnection::PgConnection(const QString& address) : address_(address) {
     }
     if (!conn_) {
         const QByteArray info = address.toUtf8();
-        // A server that does not answer is said so within seconds, not after the system's long TCP timeout.
-        const char* keys[] = {"dbname", "connect_timeout", "application_name", nullptr};
-        const char* values[] = {info.constData(), "5", "varden", nullptr};
+        // A server that does not answer is said so within seconds, not after the system's long TCP timeout; one
+        // that stops answering mid-store (a cable pulled) likewise, so the store's rows can wait on the station.
+        const char* keys[] = {"dbname",
+                              "connect_timeout",
+                              "application_name",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
+                              "tcp_user_timeout",
+                              nullptr};
+        const char* values[] = {info.constData(), "5", "varden", "10", "2", "3", "15000", nullptr};
         conn_ = PQconnectdbParams(keys, values, 1);
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             const QString why = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed() : QString();
