@@ -67,6 +67,13 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     positions_->setSelectionMode(QAbstractItemView::SingleSelection);
     positions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     positions_->setMinimumWidth(320);
+    // All fifteen positions in sight at once.
+    const int rowHeight = fontMetrics().height() + 8;
+    positions_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    positions_->setMinimumHeight(ManualTestCatalog::Positions * rowHeight +
+                                 positions_->horizontalHeader()->sizeHint().height() + 2 * positions_->frameWidth() +
+                                 2);
+    positions_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     testNou_ = bigButton(QStringLiteral("TEST NOU"), QStringLiteral("ButonTestNou"));
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->addWidget(positions_, 1);
@@ -81,6 +88,9 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     testState_ = new QLabel;
     testState_->setObjectName(QStringLiteral("EtichetaTest"));
     testState_->setWordWrap(true);
+    QFont sf = testState_->font();
+    sf.setBold(true);
+    testState_->setFont(sf);
     auto* testForm = new QFormLayout;
     testForm->addRow(QStringLiteral("Denumirea testului:"), name_);
     testForm->addRow(QString(), testState_);
@@ -114,8 +124,10 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     columns_ = new QTableWidget(0, 3);
     columns_->setObjectName(QStringLiteral("GrilaColoane"));
     columns_->setAccessibleName(QStringLiteral("Coloanele de valori ale testului"));
-    columns_->setHorizontalHeaderLabels({QStringLiteral("Coloana"), QStringLiteral("Tipul"), QStringLiteral("Latimea")});
+    columns_->setHorizontalHeaderLabels(
+        {QStringLiteral("Coloana"), QStringLiteral("Tipul"), QStringLiteral("Latimea")});
     columns_->verticalHeader()->hide();
+    columns_->verticalHeader()->setDefaultSectionSize(rowHeight);
     columns_->horizontalHeader()->setStretchLastSection(true);
     columns_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     columns_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -153,7 +165,11 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     layout->addWidget(terminare);
 
     connect(positions_, &QTableWidget::itemSelectionChanged, this, &TPetrelForma::positionChosen);
-    connect(testNou_, &QPushButton::clicked, this, &TPetrelForma::startNewTest);
+    connect(testNou_, &QPushButton::clicked, this, [this] {
+        // No position stays chosen, so choosing the same test again shows it again.
+        positions_->clearSelection();
+        startNewTest();
+    });
     connect(adaugaColoana_, &QPushButton::clicked, this, &TPetrelForma::adaugaColoana);
     connect(stergeColoana_, &QPushButton::clicked, this, &TPetrelForma::stergeColoana);
     connect(creeaza_, &QPushButton::clicked, this, &TPetrelForma::creeaza);
@@ -216,9 +232,9 @@ void TPetrelForma::showTest(const QString& name) {
     try {
         const FieldList values = catalog_.valueColumns(name);
         const int rows = catalog_.resultRows(name);
-        testState_->setText(rows > 0 ? QStringLiteral("Testul are %1 rezultate stocate: i se pot doar adauga coloane")
-                                           .arg(rows)
-                                     : QStringLiteral("Testul nu are inca rezultate stocate"));
+        testState_->setText(
+            rows > 0 ? QStringLiteral("Testul are %1 rezultate stocate: i se pot doar adauga coloane").arg(rows)
+                     : QStringLiteral("Testul nu are inca rezultate stocate"));
         showColumns(values);
     } catch (const DatabaseError&) {
         testState_->setText(QStringLiteral("Nu se poate deschide tabelul testului %1").arg(name));

@@ -29,14 +29,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("problem"); // the start of the answer; empty: accepted
         const QString chars = QStringLiteral("Denumirea testului nu poate contine caracterele");
-        QTest::newRow("plain") << "REACTII" << "";
-        QTest::newRow("blanks and digits inside") << "Vedere noapte 2" << "";
+        QTest::newRow("plain") << "REACTII"
+                               << "";
+        QTest::newRow("blanks and digits inside") << "Vedere noapte 2"
+                                                  << "";
         QTest::newRow("Romanian letters") << QStringLiteral("Atenție distributivă") << "";
         QTest::newRow("25 characters") << QString(25, QLatin1Char('A')) << "";
         QTest::newRow("26 characters") << QString(26, QLatin1Char('A'))
                                        << "Denumirea testului poate avea cel mult 25 de caractere";
-        QTest::newRow("empty") << "" << "Scrieti denumirea testului";
-        QTest::newRow("blanks only") << "   " << "Scrieti denumirea testului";
+        QTest::newRow("empty") << ""
+                               << "Scrieti denumirea testului";
+        QTest::newRow("blanks only") << "   "
+                                     << "Scrieti denumirea testului";
         QTest::newRow("slash") << "a/b" << chars;
         QTest::newRow("backslash") << "a\\b" << chars;
         QTest::newRow("colon") << "C:test" << chars;
@@ -49,18 +53,30 @@ private slots:
         QTest::newRow("new line") << "a\nb" << chars;
         QTest::newRow("nul") << QString(QChar(0)) + "ab" << chars;
         QTest::newRow("zero-width") << QStringLiteral("a\u200Bb") << chars;
-        QTest::newRow("dot dot") << ".." << "Denumirea testului nu poate contine doua puncte alaturate";
-        QTest::newRow("dot dot inside") << "a..b" << "Denumirea testului nu poate contine doua puncte alaturate";
-        QTest::newRow("dot") << "." << "Denumirea testului nu poate incepe sau se termina cu spatiu sau cu punct";
-        QTest::newRow("leading dot") << ".test" << "Denumirea testului nu poate incepe";
-        QTest::newRow("trailing dot") << "test." << "Denumirea testului nu poate incepe";
-        QTest::newRow("leading blank") << " test" << "Denumirea testului nu poate incepe";
-        QTest::newRow("CON") << "CON" << "Denumirea CON este rezervata de sistemul de operare";
-        QTest::newRow("nul any case") << "nul" << "Denumirea nul este rezervata";
-        QTest::newRow("COM1 with extension") << "com1.test" << "Denumirea com1.test este rezervata";
-        QTest::newRow("LPT9") << "LPT9" << "Denumirea LPT9 este rezervata";
-        QTest::newRow("COM10 is a name") << "COM10" << "";
-        QTest::newRow("CONSUM is a name") << "CONSUM" << "";
+        QTest::newRow("dot dot") << ".."
+                                 << "Denumirea testului nu poate contine doua puncte alaturate";
+        QTest::newRow("dot dot inside") << "a..b"
+                                        << "Denumirea testului nu poate contine doua puncte alaturate";
+        QTest::newRow("dot") << "."
+                             << "Denumirea testului nu poate incepe sau se termina cu spatiu sau cu punct";
+        QTest::newRow("leading dot") << ".test"
+                                     << "Denumirea testului nu poate incepe";
+        QTest::newRow("trailing dot") << "test."
+                                      << "Denumirea testului nu poate incepe";
+        QTest::newRow("leading blank") << " test"
+                                       << "Denumirea testului nu poate incepe";
+        QTest::newRow("CON") << "CON"
+                             << "Denumirea CON este rezervata de sistemul de operare";
+        QTest::newRow("nul any case") << "nul"
+                                      << "Denumirea nul este rezervata";
+        QTest::newRow("COM1 with extension") << "com1.test"
+                                             << "Denumirea com1.test este rezervata";
+        QTest::newRow("LPT9") << "LPT9"
+                              << "Denumirea LPT9 este rezervata";
+        QTest::newRow("COM10 is a name") << "COM10"
+                                         << "";
+        QTest::newRow("CONSUM is a name") << "CONSUM"
+                                          << "";
     }
     void nameRules() {
         QFETCH(QString, name);
@@ -88,8 +104,8 @@ private slots:
         QTest::newRow("Romanian letter") << QStringLiteral("Mână") << number << 0 << bad;
         QTest::newRow("quote") << "Ti\"mp" << number << 0 << bad;
         QTest::newRow("26 characters") << QString(26, QLatin1Char('T')) << number << 0 << bad;
-        QTest::newRow("subject's column") << "cnp" << number << 0
-                                          << "Coloana cnp este una din cele cinci coloane care identifica subiectul";
+        QTest::newRow("subject's column")
+            << "cnp" << number << 0 << "Coloana cnp este una din cele cinci coloane care identifica subiectul";
         QTest::newRow("subject's date") << "DATA_EX" << number << 0 << "Coloana DATA_EX este una din cele cinci";
         QTest::newRow("twice") << "corecte" << number << 0 << "Coloana corecte exista deja in test";
         QTest::newRow("text without width") << "Obs" << text << 0 << "Latimea unei coloane text este intre 1 si 255";

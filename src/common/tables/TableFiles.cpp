@@ -328,7 +328,8 @@ void TableFiles::addFields(const QString& dir, const QString& fileName, const Fi
     db.inTransaction([&] {
         const Contents c = inspect(db, fileName);
         for (const FieldDef& f : fields)
-            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quote(c.tableName), quote(f.name), f.sqlType()));
+            db.exec(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quote(c.tableName), quote(f.name), f.sqlType()));
     });
 }
 

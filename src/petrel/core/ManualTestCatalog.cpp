@@ -51,10 +51,11 @@ QString ManualTestCatalog::takenProblem(const QString& name, const QStringList& 
         if (sameName(temp + other, name) || sameName(other, temp + name))
             return QStringLiteral("Denumirea %1 se confunda cu tabelul de introducere al testului %2").arg(name, other);
     }
-    const QStringList files = QDir(dataDir_).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
-                                                       QDir::Hidden | QDir::System);
+    const QStringList files =
+        QDir(dataDir_).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& f : files)
-        if (sameName(TableFiles::baseName(f), name) || sameName(f, name) || sameName(TableFiles::baseName(f), temp + name))
+        if (sameName(TableFiles::baseName(f), name) || sameName(f, name) ||
+            sameName(TableFiles::baseName(f), temp + name))
             return taken;
     for (const TableLayout& layout : Layouts::installationTables())
         if (sameName(TableFiles::baseName(layout.fileName), name))
@@ -211,8 +212,8 @@ ManualTestCatalog::Outcome ManualTestCatalog::removeColumn(const QString& name, 
         // The check is made again in the same transaction as the change: results stored meanwhile stay.
         TableFiles::replaceEmpty(dataDir_, files->results, Layouts::manualTest(name, values).fields);
     } catch (const DatabaseError&) {
-        return {QStringLiteral("Nu s-a putut sterge coloana %1 a testului %2; tabelul a ramas cum era")
-                    .arg(column, name)};
+        return {
+            QStringLiteral("Nu s-a putut sterge coloana %1 a testului %2; tabelul a ramas cum era").arg(column, name)};
     }
     return {};
 }

@@ -409,8 +409,14 @@ private slots:
             t.emptyTable();
         }
         // A field of that name already there: nothing is added.
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, TableFiles::addFields(dir_.path(), "People.db",
-                                                                      {intField("Extra"), intField("Corecte")}));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, TableFiles::addFields(dir_.path(), "People.db", {intField("Extra"), intField("Corecte")}));
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            QCOMPARE(t.fieldCount(), 8);
+            QVERIFY(!t.hasField("Extra"));
+        }
         TableFiles::replaceEmpty(dir_.path(), "People.db", {textField("CNP", 13), floatField("Scor")});
         {
             Table t(dir_.path(), "People.db");
