@@ -97,6 +97,7 @@ ManualTestCatalog::Outcome ManualTestCatalog::create(const QString& name, const 
 
     // The name comes last: Heron offers a test only once it is named, and then its table is there.
     Outcome done;
+    bool namedMeanwhile = false;
     try {
         Table t(dataDir_, denumire);
         t.open();
@@ -109,8 +110,10 @@ ManualTestCatalog::Outcome ManualTestCatalog::create(const QString& name, const 
                     now[p] = t.asString(p).trimmed();
             // Read again inside the write: another Petrel may have named a test since.
             for (const QString& other : now)
-                if (sameName(other, name))
+                if (sameName(other, name)) {
                     done.problem = QStringLiteral("Exista deja testul %1").arg(other);
+                    namedMeanwhile = true;
+                }
             const int free = int(now.indexOf(QString()));
             if (done.problem.isEmpty() && free < 0)
                 done.problem =
@@ -132,8 +135,10 @@ ManualTestCatalog::Outcome ManualTestCatalog::create(const QString& name, const 
                                           "pastrat")
                                .arg(name, denumire);
         done.position = -1;
+        // A test of this name named meanwhile by another Petrel owns the table now: it stays.
         try {
-            TableFiles::remove(dataDir_, layout.fileName);
+            if (!namedMeanwhile)
+                TableFiles::remove(dataDir_, layout.fileName);
         } catch (const DatabaseError&) {
             done.problem += QStringLiteral(" (stergeti de mana fisierul %1)").arg(layout.fileName);
         }
