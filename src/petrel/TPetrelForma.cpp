@@ -273,6 +273,17 @@ void TPetrelForma::adaugaColoana() {
         status_->setText(QString());
         return;
     }
+    // Said before the question, so a column that cannot be added is not asked about.
+    try {
+        if (const QString problem = ManualTestRules::columnProblem(column, catalog_.valueColumns(shownTest_));
+            !problem.isEmpty()) {
+            messages().warning(problem);
+            return;
+        }
+    } catch (const DatabaseError&) {
+        messages().warning(QStringLiteral("Nu se poate deschide tabelul testului %1").arg(shownTest_));
+        return;
+    }
     if (!messages().question(QStringLiteral("Adaugati coloana %1 testului %2? Rezultatele stocate deja o vor avea "
                                             "goala.")
                                  .arg(column.name, shownTest_)))
@@ -300,6 +311,19 @@ void TPetrelForma::stergeColoana() {
         return;
     }
     const QString column = columns_->item(row, 0)->text();
+    // A test with results is refused at once, not asked about first; the catalogue looks again when it removes.
+    try {
+        if (const int rows = catalog_.resultRows(shownTest_); rows > 0) {
+            messages().warning(QStringLiteral("Testul %1 are rezultate stocate (%2); coloanele lui nu se pot sterge, "
+                                              "se pot doar adauga")
+                                   .arg(shownTest_)
+                                   .arg(rows));
+            return;
+        }
+    } catch (const DatabaseError&) {
+        messages().warning(QStringLiteral("Nu se poate deschide tabelul testului %1").arg(shownTest_));
+        return;
+    }
     if (!messages().question(QStringLiteral("Stergeti coloana %1 a testului %2?").arg(column, shownTest_)))
         return;
     const ManualTestCatalog::Outcome done = catalog_.removeColumn(shownTest_, column);

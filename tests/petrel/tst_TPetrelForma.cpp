@@ -295,12 +295,16 @@ private slots:
         said.clear();
 
         chooseColumn("Obs");
-        said.answerNext(true);
         click("ButonStergeColoana");
-        QCOMPARE(said.texts(), QStringList({"Stergeti coloana Obs a testului MEMORIE?",
-                                            "Testul MEMORIE are rezultate stocate (1); coloanele lui nu se pot sterge, "
-                                            "se pot doar adauga"}));
+        QCOMPARE(said.texts(), QStringList{"Testul MEMORIE are rezultate stocate (1); coloanele lui nu se pot sterge, "
+                                           "se pot doar adauga"});
+        QCOMPARE(said.last().kind, Messages::Kind::Warning);
         QCOMPARE(shownColumns(), QStringList({"Corecte|numar intreg|", "Obs|text|10"}));
+
+        // A column the table has already is refused before any question.
+        said.clear();
+        addColumn({"obs", "numar"});
+        QCOMPARE(said.texts(), QStringList{"Coloana obs exista deja in test"});
 
         said.clear();
         said.answerNext(true);
