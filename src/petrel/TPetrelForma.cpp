@@ -118,8 +118,8 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     adaugaColoana_ = bigButton(QStringLiteral("ADAUGA COLOANA"), QStringLiteral("ButonAdaugaColoana"));
     auto* columnForm = new QFormLayout;
     columnForm->addRow(QStringLiteral("Denumirea coloanei:"), columnName_);
-    columnForm->addRow(QStringLiteral("Tipul:"), columnType_);
-    columnForm->addRow(QStringLiteral("Latimea (pentru text):"), columnWidth_);
+    columnForm->addRow(QStringLiteral("Tipul coloanei:"), columnType_);
+    columnForm->addRow(QStringLiteral("Latimea coloanei text:"), columnWidth_);
 
     columns_ = new QTableWidget(0, 3);
     columns_->setObjectName(QStringLiteral("GrilaColoane"));

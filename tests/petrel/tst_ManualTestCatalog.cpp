@@ -107,6 +107,11 @@ private slots:
         QTest::newRow("subject's column")
             << "cnp" << number << 0 << "Coloana cnp este una din cele cinci coloane care identifica subiectul";
         QTest::newRow("subject's date") << "DATA_EX" << number << 0 << "Coloana DATA_EX este una din cele cinci";
+        QTest::newRow("the row's place") << "RowId" << number << 0
+                                         << "Denumirea coloanei RowId este rezervata de baza de date";
+        QTest::newRow("the row's place on the server")
+            << "varden_rn" << number << 0 << "Denumirea coloanei varden_rn este rezervata";
+        QTest::newRow("a server's column") << "xmin" << number << 0 << "Denumirea coloanei xmin este rezervata";
         QTest::newRow("twice") << "corecte" << number << 0 << "Coloana corecte exista deja in test";
         QTest::newRow("text without width") << "Obs" << text << 0 << "Latimea unei coloane text este intre 1 si 255";
         QTest::newRow("text too wide") << "Obs" << text << 256 << "Latimea unei coloane text este intre 1 si 255";

@@ -1,6 +1,7 @@
 #include "core/ManualTestRules.h"
 
 #include "layouts/Layouts.h"
+#include "tables/PgConnection.h"
 
 #include <QRegularExpression>
 
@@ -47,6 +48,15 @@ QString columnProblem(const FieldDef& column, const FieldList& otherColumns) {
                               "diacritice, cifre si _ si are cel mult %2 de caractere")
             .arg(column.name)
             .arg(MaxColumnNameLength);
+    // The names the table engine keeps for the rows' own places, in a file and on the archive server.
+    static const QStringList reserved{QStringLiteral("rowid"),    QStringLiteral("oid"),
+                                      QStringLiteral("_rowid_"),  QStringLiteral("ctid"),
+                                      QStringLiteral("xmin"),     QStringLiteral("xmax"),
+                                      QStringLiteral("cmin"),     QStringLiteral("cmax"),
+                                      QStringLiteral("tableoid"), QString::fromLatin1(PgConnection::RowNumberColumn)};
+    if (reserved.contains(column.name, Qt::CaseInsensitive))
+        return QStringLiteral("Denumirea coloanei %1 este rezervata de baza de date; alegeti alta denumire")
+            .arg(column.name);
     for (const QString& s : subjectColumns())
         if (s.compare(column.name, Qt::CaseInsensitive) == 0)
             return QStringLiteral("Coloana %1 este una din cele cinci coloane care identifica subiectul; alegeti alta "
