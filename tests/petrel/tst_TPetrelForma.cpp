@@ -273,6 +273,18 @@ private slots:
         QVERIFY(!find<QPushButton>("ButonCreeaza")->isEnabled());
     }
 
+    // A names table that cannot be read is said so, and no test is made while it cannot be.
+    void unreadableNamesMakeNothing() {
+        spoil(path(), Layouts::denumireManual().fileName);
+        const QStringList files = QDir(path()).entryList(QDir::Files);
+        showWindow();
+        const QString unreadable = QStringLiteral("Nu se poate deschide tabelul cu informatia despre testele manuale!");
+        QCOMPARE(said.texts(), QStringList{unreadable});
+        makeTest("MEMORIE", {{"Corecte", "numar intreg"}});
+        QCOMPARE(said.texts(), QStringList({unreadable, unreadable}));
+        QCOMPARE(QDir(path()).entryList(QDir::Files), files);
+    }
+
     // Results stored in a test's table are never lost: a column is added to it, none is removed while it has rows.
     void columnsOfATestWithResults() {
         showWindow();
