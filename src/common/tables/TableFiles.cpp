@@ -215,7 +215,9 @@ QString TableFiles::create(const QString& dir, const QString& fileName, const Fi
 void TableFiles::replaceEmpty(const QString& dir, const QString& fileName, const FieldList& fields) {
     if (!exists(dir, fileName))
         throw DatabaseError(fileName, QStringLiteral("table not found"));
-    createTable(dir, fileName, fields, std::nullopt, true);
+    // A file keeps its own name: asked in another letter case, it is not renamed on the way to a refusal.
+    const QString path = ServerArchive::addressFor(dir, fileName).isEmpty() ? resolve(dir, fileName) : QString();
+    createTable(dir, path.isEmpty() ? fileName : QFileInfo(path).fileName(), fields, std::nullopt, true);
 }
 
 QString TableFiles::createTable(const QString& dir, const QString& fileName, const FieldList& fields,

@@ -390,7 +390,9 @@ private slots:
         }
         TableFiles::addFields(dir_.path(), "people.db", {intField("Corecte"), textField("Obs", 4)});
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                                 TableFiles::replaceEmpty(dir_.path(), "People.db", {textField("CNP", 13)}));
+                                 TableFiles::replaceEmpty(dir_.path(), "PEOPLE.DB", {textField("CNP", 13)}));
+        if (server_.isEmpty())
+            QVERIFY(QFile::exists(dir_.filePath("People.db")));
         {
             Table t(dir_.path(), "People.db");
             t.open();
