@@ -70,33 +70,49 @@ TableFiles::Contents inspectOnServer(PgConnection& db, const QString& fileName) 
     return c;
 }
 
+QString serverType(const FieldDef& f) {
+    switch (f.type) {
+    case FieldType::Integer:
+        return QStringLiteral("bigint");
+    case FieldType::Float:
+    case FieldType::Date:
+        return QStringLiteral("double precision");
+    case FieldType::Text:
+        break;
+    }
+    return f.width > 0 ? QStringLiteral("varchar(%1)").arg(f.width) : QStringLiteral("text");
+}
+
+// Counts a change of the table's structure as a write, so connections that read it before read it anew.
+void countServerChange(PgConnection& db, const QString& name, const QString& fileName) {
+    auto version = db.prepare(QStringLiteral("INSERT INTO %1 (name) VALUES (?) ON CONFLICT (name) DO UPDATE "
+                                             "SET version = %1.version + 1")
+                                  .arg(QLatin1String(PgConnection::VersionTable)),
+                              fileName);
+    version->bind(1, name);
+    version->step();
+}
+
 QString createOnServer(const QString& address, const QString& fileName, const FieldList& fields,
-                       const std::optional<QString>& password) {
+                       const std::optional<QString>& password, bool onlyIfEmpty) {
     PgConnection db(address);
     const QString base = TableFiles::baseName(fileName);
     const QString table = db.quote(base);
     // The layout's fields in their order, so "SELECT *" reads them at their places; the row's place comes last.
     QString columns;
-    for (const FieldDef& f : fields) {
-        QString type;
-        switch (f.type) {
-        case FieldType::Integer:
-            type = QStringLiteral("bigint");
-            break;
-        case FieldType::Float:
-        case FieldType::Date:
-            type = QStringLiteral("double precision");
-            break;
-        case FieldType::Text:
-            type = f.width > 0 ? QStringLiteral("varchar(%1)").arg(f.width) : QStringLiteral("text");
-            break;
-        }
-        columns += db.quote(f.name) + QLatin1Char(' ') + type + QStringLiteral(", ");
-    }
+    for (const FieldDef& f : fields)
+        columns += db.quote(f.name) + QLatin1Char(' ') + serverType(f) + QStringLiteral(", ");
     columns += QString::fromLatin1(PgConnection::RowNumberColumn) + QStringLiteral(" bigint NOT NULL");
     const QString name = PgConnection::serverName(base);
     // One transaction: another station sees the old table or the new one, never none.
     db.inTransaction([&] {
+        if (onlyIfEmpty) {
+            // Locked first, so no row arrives between the look and the change.
+            db.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+            auto any = db.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table), fileName);
+            if (any->step())
+                throw DatabaseError(fileName, QStringLiteral("the table holds rows"));
+        }
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
         db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
         db.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
@@ -105,12 +121,7 @@ QString createOnServer(const QString& address, const QString& fileName, const Fi
         db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %2 "
                                "FOR EACH STATEMENT EXECUTE FUNCTION varden_count_write()")
                     .arg(db.quote(name + QStringLiteral("_count")), table));
-        auto version = db.prepare(QStringLiteral("INSERT INTO %1 (name) VALUES (?) ON CONFLICT (name) DO UPDATE "
-                                                 "SET version = %1.version + 1")
-                                      .arg(QLatin1String(PgConnection::VersionTable)),
-                                  fileName);
-        version->bind(1, name);
-        version->step();
+        countServerChange(db, name, fileName);
         auto entry = db.prepare(QStringLiteral("INSERT INTO %1 (server_name, file_name, fields, digest) "
                                                "VALUES (?, ?, ?, ?) ON CONFLICT (server_name) DO UPDATE SET "
                                                "file_name = excluded.file_name, fields = excluded.fields, "
@@ -198,13 +209,26 @@ TableFiles::Contents TableFiles::inspect(SqlConnection& any, const QString& file
 
 QString TableFiles::create(const QString& dir, const QString& fileName, const FieldList& fields,
                            const std::optional<QString>& password) {
+    return createTable(dir, fileName, fields, password, false);
+}
+
+void TableFiles::replaceEmpty(const QString& dir, const QString& fileName, const FieldList& fields) {
+    if (!exists(dir, fileName))
+        throw DatabaseError(fileName, QStringLiteral("table not found"));
+    // A file keeps its own name: asked in another letter case, it is not renamed on the way to a refusal.
+    const QString path = ServerArchive::addressFor(dir, fileName).isEmpty() ? resolve(dir, fileName) : QString();
+    createTable(dir, path.isEmpty() ? fileName : QFileInfo(path).fileName(), fields, std::nullopt, true);
+}
+
+QString TableFiles::createTable(const QString& dir, const QString& fileName, const FieldList& fields,
+                                const std::optional<QString>& password, bool onlyIfEmpty) {
     if (fields.empty())
         throw DatabaseError(fileName, QStringLiteral("a table needs at least one field"));
     if (fileName.contains(QLatin1Char('/')))
         throw DatabaseError(fileName, QStringLiteral("a table's file name holds no directory"));
     const QString server = ServerArchive::addressFor(dir, fileName);
     if (!server.isEmpty())
-        return createOnServer(server, fileName, fields, password);
+        return createOnServer(server, fileName, fields, password, onlyIfEmpty);
     const QString wanted = QDir(dir).filePath(QFileInfo(fileName).fileName());
     QString path = resolve(dir, fileName);
     if (path.isEmpty()) {
@@ -238,6 +262,14 @@ QString TableFiles::create(const QString& dir, const QString& fileName, const Fi
                 while (s.step())
                     existing << s.column(0).toString();
             }
+            if (onlyIfEmpty)
+                for (const QString& t : existing) {
+                    if (t == QLatin1String(ProtectionTable))
+                        continue;
+                    Statement any(db.handle(), QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quote(t)), fileName);
+                    if (any.step())
+                        throw DatabaseError(fileName, QStringLiteral("the table holds rows"));
+                }
             for (const QString& t : existing)
                 db.exec(QStringLiteral("DROP TABLE %1").arg(quote(t)));
             db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns));
@@ -259,7 +291,7 @@ QString TableFiles::create(const QString& dir, const QString& fileName, const Fi
         build(db);
     } catch (const DatabaseError& e) {
         // A file that is not a database at all (another program's leftover) is replaced whole.
-        if ((e.sqliteCode() & 0xff) != SQLITE_NOTADB)
+        if ((e.sqliteCode() & 0xff) != SQLITE_NOTADB || onlyIfEmpty)
             throw;
         if (!QFile::remove(path))
             throw DatabaseError(fileName, QStringLiteral("cannot replace a file that is not a table"));
@@ -267,4 +299,61 @@ QString TableFiles::create(const QString& dir, const QString& fileName, const Fi
         build(db);
     }
     return path;
+}
+
+void TableFiles::addFields(const QString& dir, const QString& fileName, const FieldList& fields) {
+    if (fields.empty())
+        return;
+    const QString server = ServerArchive::addressFor(dir, fileName);
+    if (!server.isEmpty()) {
+        PgConnection db(server);
+        const QString name = PgConnection::serverName(baseName(fileName));
+        db.inTransaction([&] {
+            // The catalogue keeps the fields in their order: the old ones, then the new.
+            Contents c = inspectOnServer(db, fileName);
+            for (const FieldDef& f : fields) {
+                db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(db.quote(c.tableName), db.quote(f.name), serverType(f)));
+                c.fields.push_back(f);
+            }
+            auto entry = db.prepare(QStringLiteral("UPDATE %1 SET fields = ? WHERE server_name = ?")
+                                        .arg(QLatin1String(PgConnection::CatalogueTable)),
+                                    fileName);
+            entry->bind(1, fieldLines(c.fields));
+            entry->bind(2, name);
+            entry->step();
+            countServerChange(db, name, fileName);
+        });
+        return;
+    }
+    Connection db(resolveOrThrow(dir, fileName), Connection::Mode::OpenExisting);
+    db.inTransaction([&] {
+        const Contents c = inspect(db, fileName);
+        for (const FieldDef& f : fields)
+            db.exec(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quote(c.tableName), quote(f.name), f.sqlType()));
+    });
+}
+
+void TableFiles::remove(const QString& dir, const QString& fileName) {
+    const QString server = ServerArchive::addressFor(dir, fileName);
+    if (!server.isEmpty()) {
+        PgConnection db(server);
+        const QString name = PgConnection::serverName(baseName(fileName));
+        db.inTransaction([&] {
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(db.quote(baseName(fileName))));
+            auto entry = db.prepare(QStringLiteral("DELETE FROM %1 WHERE server_name = ?")
+                                        .arg(QLatin1String(PgConnection::CatalogueTable)),
+                                    fileName);
+            entry->bind(1, name);
+            entry->step();
+            countServerChange(db, name, fileName);
+        });
+        return;
+    }
+    const QString path = resolve(dir, fileName);
+    if (path.isEmpty())
+        return;
+    if (!QFile::remove(path))
+        throw DatabaseError(fileName, QStringLiteral("cannot remove %1").arg(QDir::toNativeSeparators(path)));
 }

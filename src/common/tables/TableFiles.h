@@ -30,6 +30,14 @@ public:
     // the table is protected by it. Returns the path of the file (the server's address for a table kept there).
     static QString create(const QString& dir, const QString& fileName, const FieldList& fields,
                           const std::optional<QString>& password = std::nullopt);
+    // Gives an existing table these fields in place of its own, only while it holds no row: the check and the change
+    // are one transaction, so a row written meanwhile is never dropped. Throws DatabaseError when the table has rows
+    // or is not there.
+    static void replaceEmpty(const QString& dir, const QString& fileName, const FieldList& fields);
+    // Adds fields after the table's last one, all or none; the rows keep their values and read the new fields empty.
+    static void addFields(const QString& dir, const QString& fileName, const FieldList& fields);
+    // Removes the table: its file, or its table on the archive server. A table that is not there is no error.
+    static void remove(const QString& dir, const QString& fileName);
     // Whether the table is there: a file of the directory, or a table on the archive server the directory names.
     static bool exists(const QString& dir, const QString& fileName);
 
@@ -40,4 +48,8 @@ public:
     static QString quote(const QString& identifier);
     static QString baseName(const QString& fileName);
     static constexpr const char* ProtectionTable = "varden_protection";
+
+private:
+    static QString createTable(const QString& dir, const QString& fileName, const FieldList& fields,
+                               const std::optional<QString>& password, bool onlyIfEmpty);
 };

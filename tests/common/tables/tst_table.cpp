@@ -380,6 +380,61 @@ private slots:
         QCOMPARE(t.field(0), textField("Other", 3));
     }
 
+    // A table's fields change without losing a row: added fields read empty in the rows there, a table is given
+    // other fields only while it is empty, and removing a table leaves no trace of it.
+    void fieldsChangeWithoutLosingRows() {
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            fill(t, {{"1", 38051.0, "ION", 41, 0.5, "D"}});
+        }
+        TableFiles::addFields(dir_.path(), "people.db", {intField("Corecte"), textField("Obs", 4)});
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 TableFiles::replaceEmpty(dir_.path(), "PEOPLE.DB", {textField("CNP", 13)}));
+        if (server_.isEmpty())
+            QVERIFY(QFile::exists(dir_.filePath("People.db")));
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            QCOMPARE(t.fieldCount(), 8);
+            QCOMPARE(t.field(6), intField("Corecte"));
+            QCOMPARE(t.field(7), textField("Obs", 4));
+            QCOMPARE(t.recordCount(), 1);
+            t.first();
+            QCOMPARE(t.asString("Nume"), QStringLiteral("ION"));
+            QCOMPARE(t.asInteger("Varsta"), 41);
+            QVERIFY(t.value("Corecte").isNull());
+            t.edit();
+            t.setString("Obs", "foarte");
+            t.post();
+            QCOMPARE(t.asString("Obs"), QStringLiteral("foar"));
+            t.emptyTable();
+        }
+        // A field of that name already there: nothing is added.
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, TableFiles::addFields(dir_.path(), "People.db", {intField("Extra"), intField("Corecte")}));
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            QCOMPARE(t.fieldCount(), 8);
+            QVERIFY(!t.hasField("Extra"));
+        }
+        TableFiles::replaceEmpty(dir_.path(), "People.db", {textField("CNP", 13), floatField("Scor")});
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            QCOMPARE(t.fieldCount(), 2);
+            QCOMPARE(t.field(1), floatField("Scor"));
+            fill(t, {{"2", 1.5}});
+        }
+        TableFiles::remove(dir_.path(), "PEOPLE.db");
+        QVERIFY(!TableFiles::exists(dir_.path(), "People.db"));
+        QVERIFY(!QFile::exists(dir_.filePath("People.db")));
+        TableFiles::remove(dir_.path(), "People.db"); // gone already: no error
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 TableFiles::replaceEmpty(dir_.path(), "People.db", {textField("CNP", 13)}));
+    }
+
     void fileNamesAreFoundRegardlessOfCase() {
         TableFiles::create(dir_.path(), "SerieSoferi.db", {textField("CNP", 13)});
         Table t(dir_.path(), "SerieSoferi.DB");
