@@ -138,12 +138,22 @@ QString revertTarget(const QString& dir, const QString& normTable) {
     Table norms(dir, normTable);
     norms.open();
     const Rowset now = rowsOf(norms);
+    std::vector<std::pair<QString, Rowset>> kept;
     for (const Copy& c : datedCopies(dir, normTable)) {
         Table copy(dir, c.name);
         copy.open();
-        if (!sameRows(rowsOf(copy), now))
-            return c.name;
+        kept.emplace_back(c.name, rowsOf(copy));
     }
+    // The table as it is now may be a copy put back: the step back is then from that copy on.
+    size_t from = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (sameRows(kept[i].second, now)) {
+            from = i + 1;
+            break;
+        }
+    for (size_t i = from; i < kept.size(); ++i)
+        if (!sameRows(kept[i].second, now))
+            return kept[i].first;
     return {};
 }
 

@@ -25,8 +25,9 @@ QString apply(const QString& dir, const QString& normTable, int column, const Cl
 // The dated copies of the table, the most recent first (by the moment in their names).
 QStringList copies(const QString& dir, const QString& normTable);
 
-// The most recent dated copy that differs from the table as it is now: a copy already put back holds what the table
-// holds, so REVENIRE again goes one copy further back. Empty when no copy differs.
+// The copy REVENIRE puts back: the most recent one, or, when the table holds what a copy holds (that copy was put
+// back), the next older one, so each REVENIRE goes one change further back. Copies that hold what the table holds
+// are passed over. Empty when there is none.
 QString revertTarget(const QString& dir, const QString& normTable);
 
 // Puts the copy back, whole, in one transaction; the copies stay. A copy that is not four rows of the table's
