@@ -68,23 +68,26 @@ int main(int argc, char* argv[]) {
     for (const Choice& choice : choices) {
         std::vector<double> wall, cpu;
         size_t count = 0;
-        for (int r = 0; r < runs; ++r) try {
-            const auto t0 = Steady::now();
-            const double c0 = cpuMs();
-            const ClassScale::Thresholds current = NormTable::read(dir, b2.normTable(), b2.normColumn());
-            const std::vector<double> values = CoefficientSample::read(dir, b2, choice.filter);
-            const std::optional<ClassScale::Thresholds> proposed = NormProposal::propose(values);
-            if (!proposed || !NormProposal::isAscending(*proposed))
-                fail(QStringLiteral("%1: %2 values, no proposal").arg(QString::fromLatin1(choice.name)).arg(values.size()));
-            const NormProposal::Reclassing moves = NormProposal::reclass(values, current, *proposed, b2.direction);
-            wall.push_back(BenchSupport::msBetween(t0, Steady::now()));
-            cpu.push_back(cpuMs() - c0);
-            if (moves.changed() < 0 || (count && count != values.size()))
-                fail(QStringLiteral("%1: the runs read different values").arg(QString::fromLatin1(choice.name)));
-            count = values.size();
-        } catch (const DatabaseError& e) {
-            fail(e.text());
-        }
+        for (int r = 0; r < runs; ++r)
+            try {
+                const auto t0 = Steady::now();
+                const double c0 = cpuMs();
+                const ClassScale::Thresholds current = NormTable::read(dir, b2.normTable(), b2.normColumn());
+                const std::vector<double> values = CoefficientSample::read(dir, b2, choice.filter);
+                const std::optional<ClassScale::Thresholds> proposed = NormProposal::propose(values);
+                if (!proposed || !NormProposal::isAscending(*proposed))
+                    fail(QStringLiteral("%1: %2 values, no proposal")
+                             .arg(QString::fromLatin1(choice.name))
+                             .arg(values.size()));
+                const NormProposal::Reclassing moves = NormProposal::reclass(values, current, *proposed, b2.direction);
+                wall.push_back(BenchSupport::msBetween(t0, Steady::now()));
+                cpu.push_back(cpuMs() - c0);
+                if (moves.changed() < 0 || (count && count != values.size()))
+                    fail(QStringLiteral("%1: the runs read different values").arg(QString::fromLatin1(choice.name)));
+                count = values.size();
+            } catch (const DatabaseError& e) {
+                fail(e.text());
+            }
         std::printf("%-28s %8zu %10.1f %10.1f %10.1f\n", choice.name, count, BenchSupport::percentile(wall, 50),
                     *std::max_element(wall.begin(), wall.end()), BenchSupport::percentile(cpu, 50));
     }

@@ -38,15 +38,14 @@ void NormReport::fill(QTextDocument& document) const {
     html += QStringLiteral("<h3>Reclasarea valorilor din perioada</h3>"
                            "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\"><tr>") +
             cell(QStringLiteral("Clasa"), true) + cell(QStringLiteral("Valori cu pragurile actuale"), true) +
-            cell(QStringLiteral("Valori cu pragurile propuse"), true) + cell(QStringLiteral("Isi schimba clasa"), true) +
-            QStringLiteral("</tr>");
+            cell(QStringLiteral("Valori cu pragurile propuse"), true) +
+            cell(QStringLiteral("Isi schimba clasa"), true) + QStringLiteral("</tr>");
     for (int c = 1; c <= 5; ++c)
         html += QStringLiteral("<tr>") + cell(QString::number(c)) + cell(QString::number(reclassing.before(c))) +
                 cell(QString::number(reclassing.after(c))) + cell(QString::number(reclassing.leaving(c))) +
                 QStringLiteral("</tr>");
-    html += QStringLiteral("</table><p>Valori care isi schimba clasa: %1 din %2</p>")
-                .arg(reclassing.changed())
-                .arg(values);
+    html +=
+        QStringLiteral("</table><p>Valori care isi schimba clasa: %1 din %2</p>").arg(reclassing.changed()).arg(values);
     html += QStringLiteral("</body></html>");
     document.setHtml(html);
 }

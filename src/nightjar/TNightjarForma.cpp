@@ -272,8 +272,8 @@ void TNightjarForma::afiseaza() {
         QApplication::restoreOverrideCursor();
         forgetShown();
         sample_->setText(QString());
-        messages().error(QStringLiteral("Valorile sau etalonul coeficientului %1 nu pot fi citite.\n%2")
-                             .arg(c.label(), e.text()));
+        messages().error(
+            QStringLiteral("Valorile sau etalonul coeficientului %1 nu pot fi citite.\n%2").arg(c.label(), e.text()));
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -395,8 +395,8 @@ void TNightjarForma::reloadCurrent() {
     try {
         shown_->current = NormTable::read(dataDir_, shown_->coefficient.normTable(), shown_->coefficient.normColumn());
     } catch (const DatabaseError& e) {
-        messages().error(QStringLiteral("Etalonul nu poate fi recitit din %1.\n%2")
-                             .arg(shown_->coefficient.normTable(), e.text()));
+        messages().error(
+            QStringLiteral("Etalonul nu poate fi recitit din %1.\n%2").arg(shown_->coefficient.normTable(), e.text()));
     }
     drawChart();
     fillTables();

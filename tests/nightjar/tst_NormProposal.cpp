@@ -57,10 +57,8 @@ private slots:
             for (Direction d : {Direction::Ascending, Direction::Descending}) {
                 const NormProposal::Reclassing r = NormProposal::reclass(values, *t, *t, d);
                 for (int c = 1; c <= 5; ++c)
-                    QVERIFY2(qAbs(r.before(c) - n / 5.0) <= 1, qPrintable(QStringLiteral("n %1 class %2: %3")
-                                                                             .arg(n)
-                                                                             .arg(c)
-                                                                             .arg(r.before(c))));
+                    QVERIFY2(qAbs(r.before(c) - n / 5.0) <= 1,
+                             qPrintable(QStringLiteral("n %1 class %2: %3").arg(n).arg(c).arg(r.before(c))));
                 QCOMPARE(r.changed(), 0);
             }
         }
@@ -75,8 +73,8 @@ private slots:
     // Times: the fastest fifth is class 5, the slowest class 1, on the same ascending thresholds.
     void mirrorsTheClassesWhereSmallerIsBetter() {
         const Thresholds t{10, 20, 30, 40};
-        const std::vector<std::pair<double, std::pair<int, int>>> cases{
-            {5, {1, 5}}, {10, {2, 4}}, {25, {3, 3}}, {39.9, {4, 2}}, {40, {5, 1}}, {99, {5, 1}}};
+        const std::vector<std::pair<double, std::pair<int, int>>> cases{{5, {1, 5}},    {10, {2, 4}}, {25, {3, 3}},
+                                                                        {39.9, {4, 2}}, {40, {5, 1}}, {99, {5, 1}}};
         for (const auto& [value, classes] : cases) {
             const NormProposal::Reclassing up = NormProposal::reclass({value}, t, t, Direction::Ascending);
             const NormProposal::Reclassing down = NormProposal::reclass({value}, t, t, Direction::Descending);

@@ -218,7 +218,8 @@ private slots:
         QVERIFY2(text.contains("ETALONARE - TR (Plover) - B2"), qPrintable(text));
         QVERIFY(text.contains("Numarul de valori: 300"));
         for (int k = 0; k < 4; ++k)
-            QVERIFY2(text.contains(shown(installed_[size_t(k)])) && text.contains(shown(proposed(k))), qPrintable(text));
+            QVERIFY2(text.contains(shown(installed_[size_t(k)])) && text.contains(shown(proposed(k))),
+                     qPrintable(text));
         // The classes with the installed thresholds against the fifths, worked out here value by value.
         const ClassScale::Thresholds fifths{proposed(0), proposed(1), proposed(2), proposed(3)};
         std::array<int, 5> leaving{};
@@ -236,10 +237,12 @@ private slots:
             bool found = false;
             for (const QString& line : lines) {
                 const QStringList cells = line.simplified().split(' ');
-                if (cells.size() == 4 && cells[0] == QString::number(c) && cells[3] == QString::number(leaving[size_t(c - 1)]))
+                if (cells.size() == 4 && cells[0] == QString::number(c) &&
+                    cells[3] == QString::number(leaving[size_t(c - 1)]))
                     found = true;
             }
-            QVERIFY2(found, qPrintable(QString("class %1 leaving %2\n%3").arg(c).arg(leaving[size_t(c - 1)]).arg(text)));
+            QVERIFY2(found,
+                     qPrintable(QString("class %1 leaving %2\n%3").arg(c).arg(leaving[size_t(c - 1)]).arg(text)));
         }
         QVERIFY2(text.contains(QString("Valori care isi schimba clasa: %1 din 300").arg(changed)), qPrintable(text));
     }

@@ -10,11 +10,21 @@ QString NormCoefficient::label() const {
     return QStringLiteral("%1 (%2) - %3 %4").arg(testName, program, code, meaning).trimmed();
 }
 
-int NormCoefficient::normColumn() const { return TestColumns::normColumn(test); }
-int NormCoefficient::valueColumn() const { return TestColumns::classColumn(test); }
-QString NormCoefficient::normTable() const { return Layouts::normTable(code).fileName; }
-QString NormCoefficient::classTable() const { return Layouts::classTable(code).fileName; }
-QString NormCoefficient::coefficientTable() const { return Layouts::coefTable(code).fileName; }
+int NormCoefficient::normColumn() const {
+    return TestColumns::normColumn(test);
+}
+int NormCoefficient::valueColumn() const {
+    return TestColumns::classColumn(test);
+}
+QString NormCoefficient::normTable() const {
+    return Layouts::normTable(code).fileName;
+}
+QString NormCoefficient::classTable() const {
+    return Layouts::classTable(code).fileName;
+}
+QString NormCoefficient::coefficientTable() const {
+    return Layouts::coefTable(code).fileName;
+}
 
 namespace {
 
@@ -38,8 +48,8 @@ const std::vector<NormCoefficient>& all() {
             const int flag = t.doneField.mid(4).toInt();
             const QString name = flag >= 1 && flag <= shown.size() ? shown[flag - 1] : QString();
             for (const CoefficientSlotDef& slot : t.coefficients)
-                l.push_back({t.program, name.isEmpty() ? t.program : name, t.test, slot.code,
-                             categoryName(slot.code), slot.direction});
+                l.push_back({t.program, name.isEmpty() ? t.program : name, t.test, slot.code, categoryName(slot.code),
+                             slot.direction});
         }
         // Heron classes both paper-pencil coefficients (operativity A1, exactitude A2) as larger-is-better.
         for (const PaperTest& p : PaperTest::all()) {

@@ -36,7 +36,9 @@ int Reclassing::after(int cls) const {
     return n;
 }
 
-int Reclassing::leaving(int cls) const { return before(cls) - moves[size_t(cls - 1)][size_t(cls - 1)]; }
+int Reclassing::leaving(int cls) const {
+    return before(cls) - moves[size_t(cls - 1)][size_t(cls - 1)];
+}
 
 int Reclassing::changed() const {
     int n = 0;

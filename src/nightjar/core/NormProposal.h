@@ -34,8 +34,8 @@ std::optional<ClassScale::Thresholds> propose(std::vector<double> values);
 struct Reclassing {
     std::array<std::array<int, 5>, 5> moves{};
 
-    int before(int cls) const; // values in class cls (1 to 5) with the current thresholds
-    int after(int cls) const;  // with the proposed ones
+    int before(int cls) const;  // values in class cls (1 to 5) with the current thresholds
+    int after(int cls) const;   // with the proposed ones
     int leaving(int cls) const; // values of class cls that would change class
     int changed() const;        // all values that would change class
 };

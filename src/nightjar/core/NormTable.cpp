@@ -29,7 +29,8 @@ Rowset rowsOf(Table& t) {
 
 void requireFourRows(Table& t, const QString& normTable) {
     if (t.recordCount() != Rows)
-        throw DatabaseError(normTable, QStringLiteral("tabelul are %1 randuri in loc de %2").arg(t.recordCount()).arg(Rows));
+        throw DatabaseError(normTable,
+                            QStringLiteral("tabelul are %1 randuri in loc de %2").arg(t.recordCount()).arg(Rows));
 }
 
 struct Copy {
@@ -40,9 +41,9 @@ struct Copy {
 
 std::vector<Copy> datedCopies(const QString& dir, const QString& normTable) {
     const QString base = TableFiles::baseName(normTable);
-    const QRegularExpression dated(QStringLiteral("^%1-(\\d{8})-(\\d{4})(?:-(\\d+))?\\.db$")
-                                       .arg(QRegularExpression::escape(base)),
-                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression dated(
+        QStringLiteral("^%1-(\\d{8})-(\\d{4})(?:-(\\d+))?\\.db$").arg(QRegularExpression::escape(base)),
+        QRegularExpression::CaseInsensitiveOption);
     std::vector<Copy> found;
     for (const QString& name : TableFiles::namesStartingWith(dir, base + QLatin1Char('-'))) {
         const QRegularExpressionMatch m = dated.match(name);
