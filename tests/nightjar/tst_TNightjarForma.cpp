@@ -195,6 +195,25 @@ private slots:
         QVERIFY(!find<QPushButton>("ButonTiparire")->isEnabled());
     }
 
+    // A norm table that is not four rows is named, and nothing can be applied to it.
+    void namesANormTableOfAnotherShape() {
+        ScopedMessages scoped(said_);
+        {
+            Table t(dir_->path(), "EtB5.db");
+            t.open();
+            t.last();
+            t.remove();
+        }
+        choose("ComboCoeficient", "TR (Plover) - B5");
+        click("ButonAfiseaza");
+        QCOMPARE(said_.count(), 1);
+        QCOMPARE(said_.last().kind, Messages::Kind::Error);
+        QVERIFY2(said_.last().text.contains("EtB5.db") && said_.last().text.contains("3 randuri"),
+                 qPrintable(said_.last().text));
+        QVERIFY(!find<QPushButton>("ButonAplica")->isEnabled());
+        QCOMPARE(NightjarFixtures::normRows(dir_->path(), "EtB5.db").size(), size_t(3));
+    }
+
     void refusesAPeriodEndingBeforeItBegins() {
         ScopedMessages scoped(said_);
         find<QDateEdit>("EditDeLa")->setDate(QDate(2026, 12, 1));
