@@ -1,10 +1,10 @@
-#include "SingleInstance.h"
 #include "TOrioleForma.h"
 #include "core/BackupFolder.h"
 #include "core/BackupJob.h"
 #include "core/RestoreJob.h"
 #include "domain/DataDirSettings.h"
 #include "ui/ProgramStart.h"
+#include "ui/SingleInstance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -113,7 +113,7 @@ int main(int argc, char* argv[]) {
     const ProgramStart start(app, QStringLiteral("Oriole"));
     if (!start.ready())
         return ProgramStart::NotReady;
-    SingleInstance instance(QDir::currentPath());
+    SingleInstance instance(QStringLiteral("Oriole"), QDir::currentPath());
     if (!instance.claim())
         return 0;
     TOrioleForma window(QDir::currentPath());

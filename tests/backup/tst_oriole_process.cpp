@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
 #include "core/BackupFolder.h"
 #include "core/BackupManifest.h"
 #include "support/ProcessTesting.h"
@@ -141,7 +141,7 @@ private slots:
         // Listening once its window is up.
         const auto listening = [&] {
             QLocalSocket probe;
-            probe.connectToServer(SingleInstance::serverName(dir.path()));
+            probe.connectToServer(SingleInstance::serverName("Oriole", dir.path()));
             return probe.waitForConnected(200);
         };
         QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);

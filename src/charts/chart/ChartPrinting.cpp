@@ -39,4 +39,19 @@ bool print(QChartView& view, const QString& title, Layout layout) {
     });
 }
 
+bool printWithDocument(QChartView& view, const QString& title, const QTextDocument& document) {
+    PrintJob job;
+    job.title = title;
+    job.orientation = QPageLayout::Landscape;
+    return printService().print(job, [&view, &document](QPainter& painter, QPrinter& printer) {
+        const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        view.render(&painter, QRectF(QPointF(0, 0), page.size()), view.viewport()->rect(), Qt::KeepAspectRatio);
+        painter.restore();
+        printer.newPage();
+        renderDocument(document, painter, printer);
+    });
+}
+
 } // namespace ChartPrinting

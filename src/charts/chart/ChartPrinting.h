@@ -3,6 +3,7 @@
 #include <QString>
 
 class QChartView;
+class QTextDocument;
 
 namespace ChartPrinting {
 
@@ -14,5 +15,9 @@ enum class Layout {
 // Prints the chart, filling the page inside margins of 5 percent on each side, through the print service (the
 // print dialog in the programs). False when the user cancelled or nothing was printed.
 bool print(QChartView& view, const QString& title, Layout layout = Layout::AsShown);
+
+// Prints, in one landscape job, the chart as shown filling the first page and then the document (tables, figures
+// that go with the chart) on the pages after it. False when the user cancelled or nothing was printed.
+bool printWithDocument(QChartView& view, const QString& title, const QTextDocument& document);
 
 } // namespace ChartPrinting

@@ -151,6 +151,30 @@ bool TableFiles::exists(const QString& dir, const QString& fileName) {
     return s->step();
 }
 
+QStringList TableFiles::namesStartingWith(const QString& dir, const QString& prefix) {
+    QStringList names;
+    const QString server = ServerArchive::addressFor(dir, prefix);
+    if (server.isEmpty()) {
+        const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& f : files) {
+            const QString suffix = QFileInfo(f).suffix();
+            if (f.startsWith(prefix, Qt::CaseInsensitive) &&
+                (suffix.compare(QLatin1String("db"), Qt::CaseInsensitive) == 0 ||
+                 suffix.compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0))
+                names << f;
+        }
+        return names;
+    }
+    PgConnection db(server);
+    auto s = db.prepare(QStringLiteral("SELECT file_name FROM %1 ORDER BY server_name")
+                            .arg(QLatin1String(PgConnection::CatalogueTable)),
+                        prefix);
+    while (s->step())
+        if (s->columnText(0).startsWith(prefix, Qt::CaseInsensitive))
+            names << s->columnText(0);
+    return names;
+}
+
 QString TableFiles::fieldLines(const FieldList& fields) {
     QString lines;
     for (const FieldDef& f : fields)

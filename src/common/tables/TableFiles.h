@@ -3,6 +3,7 @@
 #include "FieldDef.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Connection;
@@ -40,6 +41,9 @@ public:
     static void remove(const QString& dir, const QString& fileName);
     // Whether the table is there: a file of the directory, or a table on the archive server the directory names.
     static bool exists(const QString& dir, const QString& fileName);
+    // The file names of the tables whose names start with `prefix` (any letter case), where a table of that name
+    // would be kept: the directory's .db/.dbf files, or the archive server's catalogue when the directory names one.
+    static QStringList namesStartingWith(const QString& dir, const QString& prefix);
 
     // A table's fields as the server's catalogue keeps them ("Name<TAB>TYPE" lines) and back.
     static QString fieldLines(const FieldList& fields);

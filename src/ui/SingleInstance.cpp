@@ -5,13 +5,14 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-SingleInstance::SingleInstance(const QString& dataDir, QObject* parent) : QObject(parent), name_(serverName(dataDir)) {}
+SingleInstance::SingleInstance(const QString& program, const QString& dataDir, QObject* parent)
+    : QObject(parent), name_(serverName(program, dataDir)) {}
 
-QString SingleInstance::serverName(const QString& dataDir) {
+QString SingleInstance::serverName(const QString& program, const QString& dataDir) {
     const QString canonical = QFileInfo(dataDir).canonicalFilePath();
     const QByteArray digest =
         QCryptographicHash::hash((canonical.isEmpty() ? dataDir : canonical).toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("varden-oriole-") + QString::fromLatin1(digest.toHex().left(24));
+    return QStringLiteral("varden-%1-").arg(program.toLower()) + QString::fromLatin1(digest.toHex().left(24));
 }
 
 bool SingleInstance::claim() {
@@ -25,7 +26,7 @@ bool SingleInstance::claim() {
     }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // Nobody answered: a socket left by an Oriole that crashed is stale.
+    // Nobody answered: a socket left by a copy that crashed is stale.
     if (!server_->listen(name_)) {
         QLocalServer::removeServer(name_);
         server_->listen(name_);
