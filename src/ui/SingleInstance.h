@@ -5,7 +5,7 @@
 
 class QLocalServer;
 
-// One copy of a program per data directory (Oriole, Nightjar): the first one listens on a local socket named after
+// One copy of a program per data directory (Oriole, Nightjar, Petrel): the first one listens on a local socket named after
 // the program and the directory; a second one started there asks it to come to the front and ends.
 class SingleInstance : public QObject {
     Q_OBJECT

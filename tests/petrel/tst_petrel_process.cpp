@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
-// Petrel as the console's archive screen starts it: a program of its own in the data directory, ended with the
-// session like every program.
+// Petrel as the console's archive screen starts it: a program of its own in the data directory, one copy there,
+// ended with the session like every program.
 class TestPetrelProcess : public QObject {
     Q_OBJECT
 
@@ -22,6 +22,15 @@ private slots:
         petrel.setProcessEnvironment(env);
         petrel.start(QStringLiteral(VARDEN_BIN_DIR "/Petrel"));
         QVERIFY(petrel.waitForStarted(10000));
+        QVERIFY2(!petrel.waitForFinished(1500), qPrintable(petrel.readAllStandardError()));
+        // A second Petrel in the same directory hands over to the first and ends.
+        QProcess second;
+        second.setWorkingDirectory(dir.path());
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(VARDEN_BIN_DIR "/Petrel"));
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(petrel.state(), QProcess::Running);
         const ProcessTesting::Ending ending = ProcessTesting::endAsAtLogout(petrel);
         QVERIFY2(ending.finished && ending.clean(), qPrintable(ending.errors));
         // Looking at the positions writes nothing.
