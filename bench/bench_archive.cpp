@@ -61,6 +61,8 @@
 // the archive's days of the code read the same way (70 ms), and the name list.
 
 #include "ArchiveFixture.h"
+#include "ArchiveServerFixture.h"
+#include "BenchServer.h"
 #include "BenchSupport.h"
 #include "archive/Form2.h"
 #include "archive/PasswordDlg.h"
@@ -131,6 +133,16 @@ struct Step {
     std::vector<double> ms;
     std::vector<double> cpuMs = {}; // the process's own processor time: what the step costs, whatever else runs
 };
+
+// Runs the action and lets the screen settle, adding its wall and processor time to the step.
+void timed(Step& step, const std::function<void()>& action) {
+    const auto t0 = Steady::now();
+    const double c0 = cpuMs();
+    action();
+    settle();
+    step.ms.push_back(BenchSupport::msBetween(t0, Steady::now()));
+    step.cpuMs.push_back(cpuMs() - c0);
+}
 
 // The first subject from s on whose name no other code carries.
 int singleCode(int s) {
@@ -212,21 +224,14 @@ void deletePerson(const QString& dir, const QString& cnp) {
 
 } // namespace Bare
 
-} // namespace
+struct Screen {
+    std::vector<Step> steps; // in the order they run
+    int nameCount = 0;       // names listed before the first deletion
+};
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int runs = BenchSupport::runsArgument(argc, argv, 10);
-
-    const ArchiveFixture::Archive archive = ArchiveFixture::ready();
-    // Deletions change the files: the runs work on a copy.
-    const ArchiveFixture::WorkingCopy work(archive.dir);
-    if (!work.error().isEmpty())
-        fail(work.error());
-    const long peakBefore = peakKb();
-
+// Every step of the archive screen, `runs` times each, on the data directory that is the current directory (its
+// tables files or its server's): a screen of its own, made and shown as the console does.
+Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
     RecordingMessages messages;
     ScopedMessages scoped(messages);
     PasswordDlg passwordDlg;
@@ -252,14 +257,6 @@ int main(int argc, char* argv[]) {
     const auto requireQuiet = [&messages](const char* step) {
         if (!messages.isEmpty())
             fail(QStringLiteral("%1: the screen said \"%2\"").arg(QLatin1String(step), messages.last().text));
-    };
-    const auto timed = [](Step& step, const std::function<void()>& action) {
-        const auto t0 = Steady::now();
-        const double c0 = cpuMs();
-        action();
-        settle();
-        step.ms.push_back(BenchSupport::msBetween(t0, Steady::now()));
-        step.cpuMs.push_back(cpuMs() - c0);
     };
     const auto chooseName = [&](const QString& name) {
         const int row = rowOf(name);
@@ -402,6 +399,75 @@ int main(int argc, char* argv[]) {
         if (rowOf(who) >= 0 || names->model()->rowCount() != nameCount - 1 - r)
             fail(QStringLiteral("%1 is still listed").arg(who));
     }
+
+    return {{show, quick, name, busy, cnp, exam, showCard, listing, deletion}, nameCount};
+}
+
+// The same steps on the archive's files and on the server (a working copy of each), one after the other in this
+// run: the medians of both and the server's over the files'.
+int compareWithServer(const ArchiveFixture::Archive& archive, int runs, const QString& url) {
+    Screen files;
+    {
+        const ArchiveFixture::WorkingCopy work(archive.dir);
+        if (!work.error().isEmpty())
+            fail(work.error());
+        files = screenSteps(archive, runs);
+    }
+    Screen server;
+    {
+        const BenchServer::Server pg(url);
+        const ArchiveFixture::ServerCopy copy(pg.address(), archive);
+        server = screenSteps(archive, runs);
+    }
+    if (server.nameCount != files.nameCount)
+        fail(QStringLiteral("the server lists %1 names, the files %2").arg(server.nameCount).arg(files.nameCount));
+    std::printf("Archive screen on %d examinations of %d subjects (%d names), files and server, %d runs per step, "
+                "medians in ms\n",
+                ArchiveFixture::Examinations, ArchiveFixture::Subjects, files.nameCount, runs);
+    std::printf("%-44s %9s %9s %7s %11s %9s\n", "step", "SQLite", "server", "ratio", "server cpu", "slowest");
+    double worst = 0;
+    for (size_t i = 0; i < files.steps.size(); ++i) {
+        const Step& f = files.steps[i];
+        const Step& p = server.steps[i];
+        const double a = BenchSupport::percentile(f.ms, 50), b = BenchSupport::percentile(p.ms, 50);
+        worst = std::max(worst, b / a);
+        std::printf("%-44s %9.1f %9.1f %7.2f %11.1f %9.1f\n", f.name, a, b, b / a,
+                    BenchSupport::percentile(p.cpuMs, 50), *std::max_element(p.ms.begin(), p.ms.end()));
+    }
+    std::printf("largest ratio %.2f; peak memory %.1f MB\n", worst, double(peakKb()) / 1024.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = BenchSupport::runsArgument(argc, argv, 10);
+    QString url;
+    const bool onServer = BenchServer::requested(argc, argv, &url);
+
+    const ArchiveFixture::Archive archive = ArchiveFixture::ready();
+    if (onServer)
+        return compareWithServer(archive, runs, url);
+    // Deletions change the files: the runs work on a copy.
+    const ArchiveFixture::WorkingCopy work(archive.dir);
+    if (!work.error().isEmpty())
+        fail(work.error());
+    const long peakBefore = peakKb();
+
+    const Screen screen = screenSteps(archive, runs);
+    const int nameCount = screen.nameCount;
+    const Step& show = screen.steps[0];
+    const Step& quick = screen.steps[1];
+    const Step& name = screen.steps[2];
+    const Step& busy = screen.steps[3];
+    const Step& cnp = screen.steps[4];
+    const Step& exam = screen.steps[5];
+    const Step& showCard = screen.steps[6];
+    const Step& listing = screen.steps[7];
+    const Step& deletion = screen.steps[8];
 
     // The yardstick, in the same run on the same files: SQLite alone doing each step's work.
     Step bareShow{"names: distinct, sorted", {}};
