@@ -230,8 +230,9 @@ struct Screen {
 };
 
 // Every step of the archive screen, `runs` times each, on the data directory that is the current directory (its
-// tables files or its server's): a screen of its own, made and shown as the console does.
-Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
+// tables files or its server's): a screen of its own, made and shown as the console does. The runs are numbered from
+// `first`: each number chooses its own subjects (a later call goes on with other people, the earlier ones' deleted).
+Screen screenSteps(const ArchiveFixture::Archive& archive, int runs, int first = 0) {
     RecordingMessages messages;
     ScopedMessages scoped(messages);
     PasswordDlg passwordDlg;
@@ -276,7 +277,7 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
     Step deletion{"deleting a person (name list refreshed)", {}};
 
     int nameCount = 0;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         form.hide();
         settle();
         timed(show, [&] { form.showScreen(); });
@@ -286,7 +287,7 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
             fail(QStringLiteral("only %1 names listed").arg(nameCount));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const QString prefix = ArchiveFixture::subjectName(20000 + 97 * r).left(4 + r % 3);
         search->setText(prefix);
         timed(quick, [&] { pressReturn(search); });
@@ -294,7 +295,7 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
             fail(QStringLiteral("quick search for %1 found nothing").arg(prefix));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int s = singleCode(1000 + 211 * r);
         timed(name, [&] { chooseName(ArchiveFixture::subjectName(s)); });
         requireQuiet(name.name);
@@ -302,14 +303,14 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
             fail(QStringLiteral("the examinations of subject %1 are not shown").arg(s));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         timed(busy, [&] { chooseName(archive.busyName); });
         requireQuiet(busy.name);
         if (form.selection().Examinari.size() != ArchiveFixture::BusyExaminations)
             fail(QStringLiteral("the busy subject shows %1 examinations").arg(form.selection().Examinari.size()));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int owner = 300 + 150 * r; // with s + 1 and s + 2: three codes
         chooseName(ArchiveFixture::subjectName(owner));
         settle();
@@ -324,7 +325,7 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
     chooseName(archive.busyName);
     settle();
     std::vector<int> withManual; // rows of the busy subject's examinations with a manual test
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int row = (r * 7) % ArchiveFixture::BusyExaminations;
         timed(exam, [&] { doubleClick(examinari, examinari->model()->index(row, 0)); });
         requireQuiet(exam.name);
@@ -340,7 +341,7 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
     if (withManual.empty())
         fail(QStringLiteral("the busy subject has no manual test"));
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         doubleClick(examinari, examinari->model()->index(withManual[size_t(r) % withManual.size()], 0));
         settle();
         child<QPushButton>(&form, QStringLiteral("ButonVizualizareTeste"))->click();
@@ -355,7 +356,7 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
 
     // Issue 15's figure: listing one examination among 100,000: its manual test's block and the sections of Plover,
     // Kestrel and Merlin.
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int row = withManual[size_t(r + 1) % withManual.size()];
         doubleClick(examinari, examinari->model()->index(row, 0));
         settle();
@@ -378,7 +379,7 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
         card->hide();
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int s = singleCode(5000 + 173 * r);
         const QString who = ArchiveFixture::subjectName(s);
         chooseName(who);
@@ -396,31 +397,45 @@ Screen screenSteps(const ArchiveFixture::Archive& archive, int runs) {
             fail(QStringLiteral("deleting %1 said \"%2\"").arg(who, messages.texts().join(QLatin1Char('\n'))));
         messages.clear();
         form2.hide();
-        if (rowOf(who) >= 0 || names->model()->rowCount() != nameCount - 1 - r)
+        if (rowOf(who) >= 0 || names->model()->rowCount() != nameCount - 1 - (r - first))
             fail(QStringLiteral("%1 is still listed").arg(who));
     }
 
     return {{show, quick, name, busy, cnp, exam, showCard, listing, deletion}, nameCount};
 }
 
-// The same steps on the archive's files and on the server (a working copy of each), one after the other in this
-// run: the medians of both and the server's over the files'.
+// The same steps on the archive's files and on the server (a working copy of each) in this run, a round of one run of
+// every step on each in turn, so that what else the machine does weighs on both alike: the medians of both and the
+// server's over the files'.
 int compareWithServer(const ArchiveFixture::Archive& archive, int runs, const QString& url) {
-    Screen files;
-    {
-        const ArchiveFixture::WorkingCopy work(archive.dir);
-        if (!work.error().isEmpty())
-            fail(work.error());
-        files = screenSteps(archive, runs);
+    const ArchiveFixture::WorkingCopy work(archive.dir);
+    if (!work.error().isEmpty())
+        fail(work.error());
+    const BenchServer::Server pg(url);
+    const ArchiveFixture::ServerCopy copy(pg.address(), archive);
+    Screen files, server;
+    const auto add = [](Screen& to, const Screen& round) {
+        if (to.steps.empty()) {
+            to = round;
+            return;
+        }
+        for (size_t i = 0; i < to.steps.size(); ++i) {
+            to.steps[i].ms.insert(to.steps[i].ms.end(), round.steps[i].ms.begin(), round.steps[i].ms.end());
+            to.steps[i].cpuMs.insert(to.steps[i].cpuMs.end(), round.steps[i].cpuMs.begin(),
+                                     round.steps[i].cpuMs.end());
+        }
+    };
+    for (int r = 0; r < runs; ++r) {
+        QDir::setCurrent(work.path());
+        const Screen onFiles = screenSteps(archive, 1, r);
+        QDir::setCurrent(copy.path());
+        const Screen onServer = screenSteps(archive, 1, r);
+        // Both have deleted the same people so far.
+        if (onServer.nameCount != onFiles.nameCount)
+            fail(QStringLiteral("the server lists %1 names, the files %2").arg(onServer.nameCount).arg(onFiles.nameCount));
+        add(files, onFiles);
+        add(server, onServer);
     }
-    Screen server;
-    {
-        const BenchServer::Server pg(url);
-        const ArchiveFixture::ServerCopy copy(pg.address(), archive);
-        server = screenSteps(archive, runs);
-    }
-    if (server.nameCount != files.nameCount)
-        fail(QStringLiteral("the server lists %1 names, the files %2").arg(server.nameCount).arg(files.nameCount));
     std::printf("Archive screen on %d examinations of %d subjects (%d names), files and server, %d runs per step, "
                 "medians in ms\n",
                 ArchiveFixture::Examinations, ArchiveFixture::Subjects, files.nameCount, runs);

@@ -93,14 +93,20 @@ void Table::finishOpen(const QString& schema) {
     // The first row is current; the others are learnt when needed.
     rowids_.clear();
     rowidsRead_ = false;
-    const QString rn = db_->rowNumber();
-    auto first = db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1").arg(qualified(), rn), fileName_);
     pinned_ = -1;
     placePending_ = false;
     pos_ = 0;
     eof_ = bof_ = true;
-    if (first->step())
-        pin(first->column(0).toLongLong());
+    if (c.firstRowRead) {
+        if (c.firstRow >= 0)
+            pin(c.firstRow);
+    } else {
+        const QString rn = db_->rowNumber();
+        auto first =
+            db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1").arg(qualified(), rn), fileName_);
+        if (first->step())
+            pin(first->column(0).toLongLong());
+    }
     loaded_ = false;
 }
 
