@@ -67,7 +67,9 @@ inline void copyToServer(const QString& files, const QString& initDir, const QSt
             pg.exec(index);
         std::fprintf(stderr, "\r  server archive: %-30s", qPrintable(fileName));
     }
-    pg.exec(QStringLiteral("ANALYZE"));
+    // As the server's own upkeep (autovacuum) leaves tables that have stood a while: statistics made and every
+    // page known visible, so that an index alone can answer a query.
+    pg.exec(QStringLiteral("VACUUM ANALYZE"));
     std::fprintf(stderr, "\n");
 }
 
@@ -83,8 +85,23 @@ inline QString readyOnServer(const QString& server, const Archive& archive) {
         if (s->step()) {
             PgConnection fixture(address);
             auto done = fixture.prepare(QStringLiteral("SELECT to_regclass('bench_archive_ready') IS NOT NULL"), name);
-            if (done->step() && done->column(0).toLongLong() == 1)
+            if (done->step() && done->column(0).toLongLong() == 1) {
+                // Like the files, brought up to the current schema, as every program does at start.
+                QTemporaryDir station;
+                DataDirSettings settings(station.path());
+                settings.setServerAddress(address);
+                const DataDirSchema::Outcome up = settings.save() ? DataDirSchema::upgrade(station.path())
+                                                                  : DataDirSchema::Outcome{};
+                if (!up.ok) {
+                    std::fprintf(stderr, "Cannot bring the server's archive up to date: %s: %s\n",
+                                 qPrintable(up.failedFile), qPrintable(up.reason));
+                    std::exit(1);
+                }
+                if (up.upgraded)
+                    std::fprintf(stderr, "Brought the server's archive from schema %d to %d\n", up.from,
+                                 DataDirSchema::Current);
                 return name;
+            }
         }
     }
     std::fprintf(stderr, "Making the benchmark archive on the server, database %s\n", qPrintable(name));
