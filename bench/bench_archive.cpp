@@ -4,6 +4,9 @@
 // what the action should show, so a step that silently fails cannot look fast.
 //
 //     bench_archive [--runs N]      N runs of each step (10 without it)
+//     bench_archive --server [URL]  the same steps on the files and on an archive server (ArchiveServerFixture.h:
+//                                   the same rows copied to the server at URL once; without a URL a throwaway
+//                                   server of its own, scripts/pg-test-server), taking turns, and the server's ratio
 //
 // On the shared 2-core machine, 10 runs, medians in ms ("cpu" is the process's own time, the fair comparison:
 // the "before" run had a load of 10 from other builds, the "after" one of 3), before and after the table engine
@@ -59,6 +62,35 @@
 // 0.3 ms query. The deletion is the re-reading of every table without its index after the delete (a damaged index
 // must not let a row of the person survive a deletion reported as done), 0.9 to 1.2 s of the 2 s at 1,000,000,
 // the archive's days of the code read the same way (70 ms), and the name list.
+
+// On the archive server (PostgreSQL 15 on the same machine, Unix socket), release build, 20 runs a step, the files
+// and the server taking turns a round at a time, medians wall in ms; "server cpu" is this process's own time on the
+// server's runs (the server's processes not counted). At first the name list asked for DISTINCT names in a case-blind
+// order, which the server refuses (the screen said "Arhiva de date nu poate fi deschisa" and listed nothing). The
+// first column is with that fixed, a pooled connection no longer set up anew for each table, and a table's first
+// row read with its description (10 runs, load 4.2); the others also with a locate reading its row with its place
+// and the server keeping the names in an index of its exact order (schema 3):
+//
+//   100,000 examinations               round 1        own server, load 2.2-3.7      a server already up, load 3.0
+//                                       ratio     SQLite   server  ratio  s.cpu       SQLite   server  ratio
+//     showing the screen (name list)     1.38       58.0     60.4   1.04   31.0         44.6     46.6   1.04
+//     quick search for a name prefix     1.65        2.5      2.6   1.03    2.4          2.3      2.2   0.94
+//     choosing a name (3-4 exams)        1.12        8.6      8.3   0.96    6.4          6.3      7.3   1.16
+//     choosing a name (60 exams)         0.92        6.8      7.7   1.13    5.8          6.1      6.1   1.00
+//     choosing a CNP in DuplicatCNP      1.04        6.3      7.5   1.19    5.9          5.9      6.4   1.08
+//     choosing an examination            1.29        2.6      4.7   1.77    2.7          2.5      3.5   1.41
+//     showing a card (manual test)       0.94        3.1      4.7   1.50    3.5          3.1      3.3   1.08
+//     LISTARE TESTE                      1.51       25.6     54.7   2.14   21.1         19.0     38.1   2.01
+//     deleting a person                  0.24      719.7    151.9   0.21   54.2        197.7    107.2   0.54
+//
+// The machine is shared (another developer's builds): single runs of a step swing by 2x, the medians of the same
+// build by a third between runs. The name list's DISTINCT took the server 50 ms over the whole table and takes 10 ms
+// from the new index. LISTARE TESTE stays above 1.5: it opens 47 tables (the 42 category class and coefficient
+// tables among them) for one examination, two statements each on the server (description with first row, then the
+// located row; five at first: session settings, description, first row, locate, row), about 15 ms of the server's
+// own parsing and planning and the rest the two processes waking each other on two busy cores. What would take it under: the tables' descriptions kept per
+// connection (told of changes by the server's notifications) with the first row read only when asked for, and
+// statements prepared once per connection. A deletion is faster on the server: SQLite's re-reads every file after it.
 
 #include "ArchiveFixture.h"
 #include "ArchiveServerFixture.h"
