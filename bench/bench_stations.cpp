@@ -9,7 +9,21 @@
 //     bench_stations [--server URL] [--seconds N] [--stations K]
 //
 // Without --server it starts a throwaway server of its own (scripts/pg-test-server). 60 seconds and 4 stations without
-// the options.
+// the options. Exits non-zero when a row is lost or one too many, or a store failed.
+//
+// On the shared 2-core machine (PostgreSQL 15 on the same machine, Unix socket, the server's fsync off as
+// pg-test-server starts it, commits waiting for it as every program's do), release build, one run of 60 s, load
+// 3.7 rising to 5.6 with the bench's own six processes and the server's:
+//
+//     station   stored  failed  stores/s  rows lost  extra       (5 rows a store: B2, B5, CoefB2, CoefB5, Plover)
+//     1          1439      0      24.0       0         0
+//     2          1448      0      24.1       0         0
+//     3          1391      0      23.2       0         0
+//     4          1412      0      23.5       0         0
+//     all        5690      0      94.8       0         0         office: 9944 reads, 165.7 a second
+//
+// A store is the hand-off, two norm tables read, six transactions (four keyed columns, the detail row, the done
+// mark) and the hand-off's clearing: about 42 ms a station with four writing at once on two cores.
 
 #include "BenchServer.h"
 #include "BenchSupport.h"
