@@ -22,8 +22,9 @@
 //     4          1412      0      23.5       0         0
 //     all        5690      0      94.8       0         0         office: 9944 reads, 165.7 a second
 //
-// A store is the hand-off, two norm tables read, six transactions (four keyed columns, the detail row, the done
-// mark) and the hand-off's clearing: about 42 ms a station with four writing at once on two cores.
+// A store is the hand-off written, two norm tables read, five transactions on the server (four keyed columns, the
+// detail row) and two on the station's hand-off (the done mark cleared, then set): about 42 ms a station with four
+// writing at once on two cores.
 
 #include "BenchServer.h"
 #include "BenchSupport.h"
