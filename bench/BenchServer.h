@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -62,14 +63,20 @@ public:
         }
         address_ = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed();
         std::fprintf(stderr, "archive server started: %s\n", qPrintable(address_));
+        // A benchmark that fails leaves by std::exit, past this object's destructor: the server goes then too.
+        running() = cluster_;
+        std::atexit([] {
+            if (running().isEmpty())
+                return;
+            stop(running());
+            QDir(QFileInfo(running()).path()).removeRecursively();
+        });
     }
     ~Server() {
         if (cluster_.isEmpty())
             return;
-        QProcess stop;
-        stop.setWorkingDirectory(QDir::tempPath());
-        stop.start(script(), {QStringLiteral("stop"), cluster_});
-        stop.waitForFinished(60000);
+        stop(cluster_);
+        running().clear();
     }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -79,6 +86,16 @@ public:
 
 private:
     static QString script() { return QStringLiteral(VARDEN_SOURCE_DIR "/scripts/pg-test-server"); }
+    static QString& running() {
+        static QString cluster;
+        return cluster;
+    }
+    static void stop(const QString& cluster) {
+        QProcess stop;
+        stop.setWorkingDirectory(QDir::tempPath());
+        stop.start(script(), {QStringLiteral("stop"), cluster});
+        stop.waitForFinished(60000);
+    }
 
     QTemporaryDir dir_{QStringLiteral("/tmp/varden-bench-pg-XXXXXX")};
     QString cluster_;
