@@ -571,8 +571,8 @@ void PgConnection::prepareDatabase() {
              "UPDATE %2 SET version = version + 1 WHERE name = TG_TABLE_NAME; RETURN NULL; END $$;"
              // A table's first row read with its description when it is opened: a round trip less.
              "CREATE OR REPLACE FUNCTION %3(t text) RETURNS bigint LANGUAGE plpgsql STABLE AS $$ "
-             "DECLARE r bigint; BEGIN IF to_regclass(quote_ident(t)) IS NULL THEN RETURN NULL; END IF; "
-             "EXECUTE format('SELECT %4 FROM %I ORDER BY %4 LIMIT 1', t) INTO r; RETURN r; END $$;"
+             "DECLARE r bigint; BEGIN EXECUTE format('SELECT %4 FROM %I ORDER BY %4 LIMIT 1', t) INTO r; RETURN r; "
+             "END $$;"
              "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'varden_nocase') THEN "
              "CREATE COLLATION varden_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false); "
              "END IF; END $$;"

@@ -72,7 +72,8 @@ public:
     static constexpr const char* UnreachableText = "Serverul arhivei nu raspunde: ";
     static constexpr const char* CatalogueTable = "varden_tables";
     static constexpr const char* VersionTable = "varden_versions";
-    // The server's function giving the place of a table's first row (NULL when it is empty or missing).
+    // The server's function giving the place of a table's first row (NULL when it is empty; an error, as reading it
+    // would be, when the catalogue names a table the server lacks).
     static constexpr const char* FirstRowFunction = "varden_first_row";
 
 protected:
