@@ -4,6 +4,9 @@
 // what the action should show, so a step that silently fails cannot look fast.
 //
 //     bench_archive [--runs N]      N runs of each step (10 without it)
+//     bench_archive --server [URL]  the same steps on the files and on an archive server (ArchiveServerFixture.h:
+//                                   the same rows copied to the server at URL once; without a URL a throwaway
+//                                   server of its own, scripts/pg-test-server), taking turns, and the server's ratio
 //
 // On the shared 2-core machine, 10 runs, medians in ms ("cpu" is the process's own time, the fair comparison:
 // the "before" run had a load of 10 from other builds, the "after" one of 3), before and after the table engine
@@ -60,7 +63,38 @@
 // must not let a row of the person survive a deletion reported as done), 0.9 to 1.2 s of the 2 s at 1,000,000,
 // the archive's days of the code read the same way (70 ms), and the name list.
 
+// On the archive server (PostgreSQL 15 on the same machine, Unix socket), release build, 20 runs a step, the files
+// and the server taking turns a round at a time, medians wall in ms; "server cpu" is this process's own time on the
+// server's runs (the server's processes not counted). At first the name list asked for DISTINCT names in a case-blind
+// order, which the server refuses (the screen said "Arhiva de date nu poate fi deschisa" and listed nothing). The
+// first column is with that fixed, a pooled connection no longer set up anew for each table, and a table's first
+// row read with its description (10 runs, load 4.2); the others also with a locate reading its row with its place
+// and the server keeping the names in an index of its exact order (schema 3):
+//
+//   100,000 examinations               round 1        own server, load 2.2-3.7      a server already up, load 3.0
+//                                       ratio     SQLite   server  ratio  s.cpu       SQLite   server  ratio
+//     showing the screen (name list)     1.38       58.0     60.4   1.04   31.0         44.6     46.6   1.04
+//     quick search for a name prefix     1.65        2.5      2.6   1.03    2.4          2.3      2.2   0.94
+//     choosing a name (3-4 exams)        1.12        8.6      8.3   0.96    6.4          6.3      7.3   1.16
+//     choosing a name (60 exams)         0.92        6.8      7.7   1.13    5.8          6.1      6.1   1.00
+//     choosing a CNP in DuplicatCNP      1.04        6.3      7.5   1.19    5.9          5.9      6.4   1.08
+//     choosing an examination            1.29        2.6      4.7   1.77    2.7          2.5      3.5   1.41
+//     showing a card (manual test)       0.94        3.1      4.7   1.50    3.5          3.1      3.3   1.08
+//     LISTARE TESTE                      1.51       25.6     54.7   2.14   21.1         19.0     38.1   2.01
+//     deleting a person                  0.24      719.7    151.9   0.21   54.2        197.7    107.2   0.54
+//
+// The machine is shared (another developer's builds): single runs of a step swing by 2x, the medians of the same
+// build by a third between runs. The name list's DISTINCT took the server 50 ms over the whole table and takes 10 ms
+// from the new index. LISTARE TESTE stays above 1.5: it opens 47 tables (the 42 category class and coefficient
+// tables among them) for one examination, two statements each on the server (description with first row, then the
+// located row; five at first: session settings, description, first row, locate, row), about 15 ms of the server's
+// own parsing and planning and the rest the two processes waking each other on two busy cores. What would take it under: the tables' descriptions kept per
+// connection (told of changes by the server's notifications) with the first row read only when asked for, and
+// statements prepared once per connection. A deletion is faster on the server: SQLite's re-reads every file after it.
+
 #include "ArchiveFixture.h"
+#include "ArchiveServerFixture.h"
+#include "BenchServer.h"
 #include "BenchSupport.h"
 #include "archive/Form2.h"
 #include "archive/PasswordDlg.h"
@@ -131,6 +165,16 @@ struct Step {
     std::vector<double> ms;
     std::vector<double> cpuMs = {}; // the process's own processor time: what the step costs, whatever else runs
 };
+
+// Runs the action and lets the screen settle, adding its wall and processor time to the step.
+void timed(Step& step, const std::function<void()>& action) {
+    const auto t0 = Steady::now();
+    const double c0 = cpuMs();
+    action();
+    settle();
+    step.ms.push_back(BenchSupport::msBetween(t0, Steady::now()));
+    step.cpuMs.push_back(cpuMs() - c0);
+}
 
 // The first subject from s on whose name no other code carries.
 int singleCode(int s) {
@@ -212,21 +256,15 @@ void deletePerson(const QString& dir, const QString& cnp) {
 
 } // namespace Bare
 
-} // namespace
+struct Screen {
+    std::vector<Step> steps; // in the order they run
+    int nameCount = 0;       // names listed before the first deletion
+};
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int runs = BenchSupport::runsArgument(argc, argv, 10);
-
-    const ArchiveFixture::Archive archive = ArchiveFixture::ready();
-    // Deletions change the files: the runs work on a copy.
-    const ArchiveFixture::WorkingCopy work(archive.dir);
-    if (!work.error().isEmpty())
-        fail(work.error());
-    const long peakBefore = peakKb();
-
+// Every step of the archive screen, `runs` times each, on the data directory that is the current directory (its
+// tables files or its server's): a screen of its own, made and shown as the console does. The runs are numbered from
+// `first`: each number chooses its own subjects (a later call goes on with other people, the earlier ones' deleted).
+Screen screenSteps(const ArchiveFixture::Archive& archive, int runs, int first = 0) {
     RecordingMessages messages;
     ScopedMessages scoped(messages);
     PasswordDlg passwordDlg;
@@ -253,14 +291,6 @@ int main(int argc, char* argv[]) {
         if (!messages.isEmpty())
             fail(QStringLiteral("%1: the screen said \"%2\"").arg(QLatin1String(step), messages.last().text));
     };
-    const auto timed = [](Step& step, const std::function<void()>& action) {
-        const auto t0 = Steady::now();
-        const double c0 = cpuMs();
-        action();
-        settle();
-        step.ms.push_back(BenchSupport::msBetween(t0, Steady::now()));
-        step.cpuMs.push_back(cpuMs() - c0);
-    };
     const auto chooseName = [&](const QString& name) {
         const int row = rowOf(name);
         if (row < 0)
@@ -279,7 +309,7 @@ int main(int argc, char* argv[]) {
     Step deletion{"deleting a person (name list refreshed)", {}};
 
     int nameCount = 0;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         form.hide();
         settle();
         timed(show, [&] { form.showScreen(); });
@@ -289,7 +319,7 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("only %1 names listed").arg(nameCount));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const QString prefix = ArchiveFixture::subjectName(20000 + 97 * r).left(4 + r % 3);
         search->setText(prefix);
         timed(quick, [&] { pressReturn(search); });
@@ -297,7 +327,7 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("quick search for %1 found nothing").arg(prefix));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int s = singleCode(1000 + 211 * r);
         timed(name, [&] { chooseName(ArchiveFixture::subjectName(s)); });
         requireQuiet(name.name);
@@ -305,14 +335,14 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("the examinations of subject %1 are not shown").arg(s));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         timed(busy, [&] { chooseName(archive.busyName); });
         requireQuiet(busy.name);
         if (form.selection().Examinari.size() != ArchiveFixture::BusyExaminations)
             fail(QStringLiteral("the busy subject shows %1 examinations").arg(form.selection().Examinari.size()));
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int owner = 300 + 150 * r; // with s + 1 and s + 2: three codes
         chooseName(ArchiveFixture::subjectName(owner));
         settle();
@@ -327,7 +357,7 @@ int main(int argc, char* argv[]) {
     chooseName(archive.busyName);
     settle();
     std::vector<int> withManual; // rows of the busy subject's examinations with a manual test
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int row = (r * 7) % ArchiveFixture::BusyExaminations;
         timed(exam, [&] { doubleClick(examinari, examinari->model()->index(row, 0)); });
         requireQuiet(exam.name);
@@ -343,7 +373,7 @@ int main(int argc, char* argv[]) {
     if (withManual.empty())
         fail(QStringLiteral("the busy subject has no manual test"));
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         doubleClick(examinari, examinari->model()->index(withManual[size_t(r) % withManual.size()], 0));
         settle();
         child<QPushButton>(&form, QStringLiteral("ButonVizualizareTeste"))->click();
@@ -358,7 +388,7 @@ int main(int argc, char* argv[]) {
 
     // Issue 15's figure: listing one examination among 100,000: its manual test's block and the sections of Plover,
     // Kestrel and Merlin.
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int row = withManual[size_t(r + 1) % withManual.size()];
         doubleClick(examinari, examinari->model()->index(row, 0));
         settle();
@@ -381,7 +411,7 @@ int main(int argc, char* argv[]) {
         card->hide();
     }
 
-    for (int r = 0; r < runs; ++r) {
+    for (int r = first; r < first + runs; ++r) {
         const int s = singleCode(5000 + 173 * r);
         const QString who = ArchiveFixture::subjectName(s);
         chooseName(who);
@@ -399,9 +429,92 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("deleting %1 said \"%2\"").arg(who, messages.texts().join(QLatin1Char('\n'))));
         messages.clear();
         form2.hide();
-        if (rowOf(who) >= 0 || names->model()->rowCount() != nameCount - 1 - r)
+        if (rowOf(who) >= 0 || names->model()->rowCount() != nameCount - 1 - (r - first))
             fail(QStringLiteral("%1 is still listed").arg(who));
     }
+
+    return {{show, quick, name, busy, cnp, exam, showCard, listing, deletion}, nameCount};
+}
+
+// The same steps on the archive's files and on the server (a working copy of each) in this run, a round of one run of
+// every step on each in turn, so that what else the machine does weighs on both alike: the medians of both and the
+// server's over the files'.
+int compareWithServer(const ArchiveFixture::Archive& archive, int runs, const QString& url) {
+    const ArchiveFixture::WorkingCopy work(archive.dir);
+    if (!work.error().isEmpty())
+        fail(work.error());
+    const BenchServer::Server pg(url);
+    const ArchiveFixture::ServerCopy copy(pg.address(), archive);
+    Screen files, server;
+    const auto add = [](Screen& to, const Screen& round) {
+        if (to.steps.empty()) {
+            to = round;
+            return;
+        }
+        for (size_t i = 0; i < to.steps.size(); ++i) {
+            to.steps[i].ms.insert(to.steps[i].ms.end(), round.steps[i].ms.begin(), round.steps[i].ms.end());
+            to.steps[i].cpuMs.insert(to.steps[i].cpuMs.end(), round.steps[i].cpuMs.begin(),
+                                     round.steps[i].cpuMs.end());
+        }
+    };
+    for (int r = 0; r < runs; ++r) {
+        QDir::setCurrent(work.path());
+        const Screen onFiles = screenSteps(archive, 1, r);
+        QDir::setCurrent(copy.path());
+        const Screen onServer = screenSteps(archive, 1, r);
+        // Both have deleted the same people so far.
+        if (onServer.nameCount != onFiles.nameCount)
+            fail(QStringLiteral("the server lists %1 names, the files %2").arg(onServer.nameCount).arg(onFiles.nameCount));
+        add(files, onFiles);
+        add(server, onServer);
+    }
+    std::printf("Archive screen on %d examinations of %d subjects (%d names), files and server, %d runs per step, "
+                "medians in ms\n",
+                ArchiveFixture::Examinations, ArchiveFixture::Subjects, files.nameCount, runs);
+    std::printf("%-44s %9s %9s %7s %11s %9s\n", "step", "SQLite", "server", "ratio", "server cpu", "slowest");
+    double worst = 0;
+    for (size_t i = 0; i < files.steps.size(); ++i) {
+        const Step& f = files.steps[i];
+        const Step& p = server.steps[i];
+        const double a = BenchSupport::percentile(f.ms, 50), b = BenchSupport::percentile(p.ms, 50);
+        worst = std::max(worst, b / a);
+        std::printf("%-44s %9.1f %9.1f %7.2f %11.1f %9.1f\n", f.name, a, b, b / a,
+                    BenchSupport::percentile(p.cpuMs, 50), *std::max_element(p.ms.begin(), p.ms.end()));
+    }
+    std::printf("largest ratio %.2f; peak memory %.1f MB\n", worst, double(peakKb()) / 1024.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = BenchSupport::runsArgument(argc, argv, 10);
+    QString url;
+    const bool onServer = BenchServer::requested(argc, argv, &url);
+
+    const ArchiveFixture::Archive archive = ArchiveFixture::ready();
+    if (onServer)
+        return compareWithServer(archive, runs, url);
+    // Deletions change the files: the runs work on a copy.
+    const ArchiveFixture::WorkingCopy work(archive.dir);
+    if (!work.error().isEmpty())
+        fail(work.error());
+    const long peakBefore = peakKb();
+
+    const Screen screen = screenSteps(archive, runs);
+    const int nameCount = screen.nameCount;
+    const Step& show = screen.steps[0];
+    const Step& quick = screen.steps[1];
+    const Step& name = screen.steps[2];
+    const Step& busy = screen.steps[3];
+    const Step& cnp = screen.steps[4];
+    const Step& exam = screen.steps[5];
+    const Step& showCard = screen.steps[6];
+    const Step& listing = screen.steps[7];
+    const Step& deletion = screen.steps[8];
 
     // The yardstick, in the same run on the same files: SQLite alone doing each step's work.
     Step bareShow{"names: distinct, sorted", {}};

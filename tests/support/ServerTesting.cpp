@@ -1,6 +1,7 @@
 #include "ServerTesting.h"
 
 #include "domain/DataDirSettings.h"
+#include "tables/PgConnection.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -27,14 +28,6 @@ QString onServer(const QString& address, const QString& sql) {
     return error;
 }
 
-// The same server, another database: the address's last path part before its options.
-QString withDatabase(const QString& address, const QString& name) {
-    const int options = address.indexOf(QLatin1Char('?'));
-    const QString left = options < 0 ? address : address.left(options);
-    const QString right = options < 0 ? QString() : address.mid(options);
-    return left.left(left.lastIndexOf(QLatin1Char('/')) + 1) + name + right;
-}
-
 } // namespace
 
 Database::Database() {
@@ -49,7 +42,7 @@ Database::Database() {
                 .arg(QRandomGenerator::global()->generate() % 1000000);
     error_ = onServer(base, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name_));
     if (error_.isEmpty())
-        address_ = withDatabase(base, name_);
+        address_ = PgConnection::withDatabase(base, name_);
 }
 
 Database::~Database() {

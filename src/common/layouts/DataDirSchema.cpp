@@ -144,8 +144,13 @@ QStringList indexStatements(const SqlConnection& db, const QString& schema, cons
     }
     if (tableName.compare(TableFiles::baseName(Layouts::pilotSoferi().fileName), Qt::CaseInsensitive) == 0) {
         // The archive screen finds a name whatever its letter case; the report takes a period of examinations.
-        if (const QString name = fieldNamed(fields, QStringLiteral("NumePrenume")); !name.isEmpty())
+        if (const QString name = fieldNamed(fields, QStringLiteral("NumePrenume")); !name.isEmpty()) {
             index(QStringLiteral("nume"), db.quote(name) + QStringLiteral(" COLLATE NOCASE"));
+            // The name list asks for the distinct names: SQLite reads them from the index above, the server only
+            // from one in its own exact order (its letter case-blind one may not tell names apart).
+            if (db.backend() == SqlConnection::Backend::Postgres)
+                index(QStringLiteral("nume_exact"), db.quote(name));
+        }
         if (const QString date = fieldNamed(fields, QStringLiteral("Data_examinarii")); !date.isEmpty())
             index(QStringLiteral("data"), db.quote(date));
     }

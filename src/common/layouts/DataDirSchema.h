@@ -11,7 +11,7 @@ class SqlConnection;
 
 // What a data directory holds beyond its tables' fields, by version: version 2 adds the indexes the archive's
 // look-ups use (a person's code with the examination date in every table that has both, the name and the
-// examination date in the archive). The version is the file VersionFile of the directory; a directory without it
+// examination date in the archive); version 3 the archive server's index of the names in its exact order. The version is the file VersionFile of the directory; a directory without it
 // is of version 1, as every directory made before versions were kept.
 //
 // Every program and the initializer bring an older directory up to Current at start (upgrade): idempotently,
@@ -23,7 +23,7 @@ class SqlConnection;
 // date as well, the server keeping its own version (table varden_schema) under the server's lock.
 namespace DataDirSchema {
 
-inline constexpr int Current = 2;
+inline constexpr int Current = 3;
 inline const QString VersionFile = QStringLiteral("schema-version");
 
 // The directory's version: 1 when the file is missing, 0 when it cannot be read or holds no version.

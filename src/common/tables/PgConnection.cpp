@@ -23,23 +23,28 @@ namespace {
 class Pool {
 public:
     ~Pool() {
-        for (const QList<PGconn*>& list : std::as_const(idle_))
-            for (PGconn* c : list)
-                PQfinish(c);
+        for (const QList<Idle>& list : std::as_const(idle_))
+            for (const Idle& c : list)
+                PQfinish(c.conn);
     }
-    PGconn* take(const QString& address) {
+    // An idle connection and the session settings last applied to it (empty when none is idle).
+    struct Idle {
+        PGconn* conn = nullptr;
+        QByteArray settings;
+    };
+    Idle take(const QString& address) {
         QMutexLocker lock(&mutex_);
         forgetAfterFork();
-        QList<PGconn*>& list = idle_[address];
-        return list.isEmpty() ? nullptr : list.takeLast();
+        QList<Idle>& list = idle_[address];
+        return list.isEmpty() ? Idle{} : list.takeLast();
     }
-    void give(const QString& address, PGconn* c) {
+    void give(const QString& address, PGconn* c, const QByteArray& settings) {
         {
             QMutexLocker lock(&mutex_);
             forgetAfterFork();
-            QList<PGconn*>& list = idle_[address];
+            QList<Idle>& list = idle_[address];
             if (list.size() < MaxIdle) {
-                list.append(c);
+                list.append({c, settings});
                 return;
             }
         }
@@ -58,7 +63,7 @@ private:
     static constexpr int MaxIdle = 4;
     pid_t owner_ = ::getpid();
     QMutex mutex_;
-    QHash<QString, QList<PGconn*>> idle_;
+    QHash<QString, QList<Idle>> idle_;
 };
 
 Pool& pool() {
@@ -243,11 +248,15 @@ private:
 } // namespace
 
 PgConnection::PgConnection(const QString& address) : address_(address) {
-    conn_ = pool().take(address);
-    if (conn_ && PQstatus(conn_) != CONNECTION_OK) {
+    const Pool::Idle idle = pool().take(address);
+    conn_ = idle.conn;
+    // A connection the server closed while it lay idle (the server restarted, the session was ended) says so only
+    // once its input is read: it is then left for a new one, not reported as the server lost.
+    if (conn_ && (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK)) {
         PQfinish(conn_);
         conn_ = nullptr;
     }
+    const bool reused = conn_ != nullptr;
     if (!conn_) {
         const QByteArray info = address.toUtf8();
         // A server that does not answer is said so within seconds, not after the system's long TCP timeout; one
@@ -272,10 +281,16 @@ PgConnection::PgConnection(const QString& address) : address_(address) {
         }
     }
     try {
-        // The session takes this process's settings each time: a bulk writer may have changed them since.
-        exec(QStringLiteral("SET client_min_messages = warning; SET lock_timeout = %1; SET synchronous_commit = %2")
-                 .arg(TableSession::busyTimeoutMs())
-                 .arg(TableSession::durableWrites() ? QStringLiteral("on") : QStringLiteral("off")));
+        // The session takes this process's settings when they are not its own already: a bulk writer may have
+        // changed them since it was last used. (A round trip saved on every table opened.)
+        const QByteArray settings =
+            QStringLiteral("SET client_min_messages = warning; SET lock_timeout = %1; SET synchronous_commit = %2")
+                .arg(TableSession::busyTimeoutMs())
+                .arg(TableSession::durableWrites() ? QStringLiteral("on") : QStringLiteral("off"))
+                .toUtf8();
+        if (!reused || settings != idle.settings)
+            exec(QString::fromUtf8(settings));
+        settings_ = settings;
         prepareDatabase();
     } catch (...) {
         // No destructor runs for an object whose constructor failed: the connection (lost, or refused its set-up)
@@ -293,7 +308,7 @@ PgConnection::~PgConnection() {
         Result r(PQexec(conn_, "ROLLBACK"), PQclear);
     }
     if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE)
-        pool().give(address_, conn_);
+        pool().give(address_, conn_, settings_);
     else
         PQfinish(conn_);
 }
@@ -357,6 +372,81 @@ qint64 PgConnection::insertRow(const QString& qualifiedTable, const QStringList&
     return s->column(0).toLongLong();
 }
 
+qint64 PgConnection::copyRows(const QString& qualifiedTable, const QStringList& columns,
+                              const std::function<bool(std::vector<QVariant>&)>& next, const QString& file) {
+    const QString sql =
+        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualifiedTable, columns.join(QStringLiteral(", ")));
+    Result start(PQexec(conn_, sql.toUtf8().constData()), PQclear);
+    if (!start || PQresultStatus(start.get()) != PGRES_COPY_IN)
+        fail(file, QString::fromUtf8(start ? PQresultErrorMessage(start.get()) : PQerrorMessage(conn_)).trimmed(),
+             start ? PQresultErrorField(start.get(), PG_DIAG_SQLSTATE) : nullptr);
+    // COPY's text form: a tab between values, a line per row, \N for NULL, the separators escaped.
+    QByteArray buffer;
+    const auto send = [&](bool last) {
+        if (!buffer.isEmpty() && PQputCopyData(conn_, buffer.constData(), int(buffer.size())) != 1)
+            return false;
+        buffer.clear();
+        return !last || PQputCopyEnd(conn_, nullptr) == 1;
+    };
+    qint64 rows = 0;
+    std::vector<QVariant> values;
+    bool sent = true;
+    try {
+        while (sent) {
+            values.assign(size_t(columns.size()), QVariant());
+            if (!next(values))
+                break;
+            for (size_t i = 0; i < values.size(); ++i) {
+                if (i > 0)
+                    buffer += '\t';
+                const std::optional<QByteArray> text = textOf(values[i]);
+                if (!text) {
+                    buffer += "\\N";
+                    continue;
+                }
+                for (const char c : *text) {
+                    switch (c) {
+                    case '\\':
+                        buffer += "\\\\";
+                        break;
+                    case '\t':
+                        buffer += "\\t";
+                        break;
+                    case '\n':
+                        buffer += "\\n";
+                        break;
+                    case '\r':
+                        buffer += "\\r";
+                        break;
+                    default:
+                        buffer += c;
+                    }
+                }
+            }
+            buffer += '\n';
+            ++rows;
+            if (buffer.size() >= (1 << 20))
+                sent = send(false);
+        }
+    } catch (...) {
+        // The rows read so far are not written.
+        PQputCopyEnd(conn_, "the rows could not be read");
+        Result(PQgetResult(conn_), PQclear);
+        while (PGresult* more = PQgetResult(conn_))
+            PQclear(more);
+        throw;
+    }
+    sent = sent && send(true);
+    Result done(PQgetResult(conn_), PQclear);
+    while (PGresult* more = PQgetResult(conn_))
+        PQclear(more);
+    if (!sent || !done || PQresultStatus(done.get()) != PGRES_COMMAND_OK)
+        fail(file, QString::fromUtf8(done ? PQresultErrorMessage(done.get()) : PQerrorMessage(conn_)).trimmed(),
+             done ? PQresultErrorField(done.get(), PG_DIAG_SQLSTATE) : nullptr);
+    changes_ = int(rows);
+    return rows;
+}
+
 void PgConnection::addWrittenTable(const QString& table) {
     const QString name = serverName(table);
     if (writtenTables_.contains(name))
@@ -395,6 +485,13 @@ void PgConnection::rollbackWrite() {
     if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
         Result r(PQexec(conn_, "ROLLBACK"), PQclear);
     }
+}
+
+QString PgConnection::withDatabase(const QString& address, const QString& name) {
+    const int options = address.indexOf(QLatin1Char('?'));
+    const QString left = options < 0 ? address : address.left(options);
+    const QString right = options < 0 ? QString() : address.mid(options);
+    return left.left(left.lastIndexOf(QLatin1Char('/')) + 1) + name + right;
 }
 
 QString PgConnection::translate(const QString& sql, std::vector<int>* places) {
@@ -490,11 +587,16 @@ void PgConnection::prepareDatabase() {
              "CREATE TABLE IF NOT EXISTS %2 (name text PRIMARY KEY, version bigint NOT NULL DEFAULT 0);"
              "CREATE OR REPLACE FUNCTION varden_count_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
              "UPDATE %2 SET version = version + 1 WHERE name = TG_TABLE_NAME; RETURN NULL; END $$;"
+             // A table's first row read with its description when it is opened: a round trip less.
+             "CREATE OR REPLACE FUNCTION %3(t text) RETURNS bigint LANGUAGE plpgsql STABLE AS $$ "
+             "DECLARE r bigint; BEGIN EXECUTE format('SELECT %4 FROM %I ORDER BY %4 LIMIT 1', t) INTO r; RETURN r; "
+             "END $$;"
              "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'varden_nocase') THEN "
              "CREATE COLLATION varden_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false); "
              "END IF; END $$;"
              "SELECT pg_advisory_unlock(7314001)")
-             .arg(QLatin1String(CatalogueTable), QLatin1String(VersionTable)));
+             .arg(QLatin1String(CatalogueTable), QLatin1String(VersionTable), QLatin1String(FirstRowFunction),
+                  QLatin1String(RowNumberColumn)));
     QMutexLocker lock(&mutex);
     prepared.insert(address_);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -40,6 +41,10 @@ public:
     qint64 insertRow(const QString& qualifiedTable, const QStringList& columns, const std::vector<QVariant>& values,
                      qint64 rowNumber, const QString& file) override;
     void addWrittenTable(const QString& table) override;
+    // Writes many rows in one COPY, for bulk loads: `next` fills one row's values in the order of `columns` (quoted)
+    // and returns false when there are no more. Returns the rows written; throws DatabaseError, having written none.
+    qint64 copyRows(const QString& qualifiedTable, const QStringList& columns,
+                    const std::function<bool(std::vector<QVariant>&)>& next, const QString& file);
 
     // The server's name for a table or column: the layout's name in small letters, so that the programs' SQL,
     // whose names the server folds to small letters, finds it.
@@ -47,6 +52,8 @@ public:
     // Turns the engine's SQL ("?" and "?N" places, SQLite's spellings) into the server's; `places` receives, for
     // each of the server's places $1, $2, ... in turn, the number of the "?" value it takes.
     static QString translate(const QString& sql, std::vector<int>* places = nullptr);
+    // The same server's database `name`: the address with its database (the path's last part) replaced.
+    static QString withDatabase(const QString& address, const QString& name);
 
 
     // The layout name of a column the server reports by table and column number (for a query's field list).
@@ -65,6 +72,9 @@ public:
     static constexpr const char* UnreachableText = "Serverul arhivei nu raspunde: ";
     static constexpr const char* CatalogueTable = "varden_tables";
     static constexpr const char* VersionTable = "varden_versions";
+    // The server's function giving the place of a table's first row (NULL when it is empty; an error, as reading it
+    // would be, when the catalogue names a table the server lacks).
+    static constexpr const char* FirstRowFunction = "varden_first_row";
 
 protected:
     void beginWrite() override;
@@ -78,6 +88,7 @@ private:
 
     pg_conn* conn_ = nullptr;
     QString address_;
+    QByteArray settings_; // the session settings applied to conn_
     QStringList writtenTables_;
     int changes_ = 0;
     QHash<unsigned, std::vector<ColumnInfo>> columns_;

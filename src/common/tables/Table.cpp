@@ -93,14 +93,20 @@ void Table::finishOpen(const QString& schema) {
     // The first row is current; the others are learnt when needed.
     rowids_.clear();
     rowidsRead_ = false;
-    const QString rn = db_->rowNumber();
-    auto first = db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1").arg(qualified(), rn), fileName_);
     pinned_ = -1;
     placePending_ = false;
     pos_ = 0;
     eof_ = bof_ = true;
-    if (first->step())
-        pin(first->column(0).toLongLong());
+    if (c.firstRowRead) {
+        if (c.firstRow >= 0)
+            pin(c.firstRow);
+    } else {
+        const QString rn = db_->rowNumber();
+        auto first =
+            db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1").arg(qualified(), rn), fileName_);
+        if (first->step())
+            pin(first->column(0).toLongLong());
+    }
     loaded_ = false;
 }
 
@@ -399,17 +405,27 @@ bool Table::locate(const QString& keyFields, const QVariantList& values) {
             binds.push_back(v);
         }
     }
-    auto s = db_->prepare(
-        QStringLiteral("SELECT %3 FROM %1 WHERE %2 ORDER BY %3 LIMIT 1").arg(qualified(), where, db_->rowNumber()),
-        fileName_);
+    // The row's fields come with its place: the row found is read in the same statement (a round trip less on
+    // the server), as it stood when it was found.
+    auto s = db_->prepare(QStringLiteral("SELECT %3, %4 FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+                              .arg(qualified(), where, db_->rowNumber(), columnList()),
+                          fileName_);
     for (size_t i = 0; i < binds.size(); ++i)
         s->bind(int(i) + 1, binds[i]);
     if (!s->step())
         return false;
     const qint64 rowid = s->column(0).toLongLong();
+    std::vector<QVariant> found(fields_.size());
+    for (int i = 1; i < s->columnCount() && i <= int(found.size()); ++i)
+        found[size_t(i - 1)] = s->column(i);
     s->reset();
+    const auto current = [&] {
+        row_ = std::move(found);
+        loaded_ = true;
+    };
     if (!rowidsRead_) {
         pin(rowid);
+        current();
         return true;
     }
     auto it = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
@@ -422,6 +438,7 @@ bool Table::locate(const QString& keyFields, const QVariantList& values) {
     }
     eof_ = bof_ = false;
     setPosition(int(it - rowids_.begin()));
+    current();
     return true;
 }
 

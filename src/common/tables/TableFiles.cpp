@@ -50,17 +50,20 @@ QString TableFiles::resolveOrThrow(const QString& dir, const QString& fileName) 
 
 namespace {
 
-// The server side of inspect: the table's entry in the catalogue.
+// The server side of inspect: the table's entry in the catalogue, and the place of its first row.
 TableFiles::Contents inspectOnServer(PgConnection& db, const QString& fileName) {
     TableFiles::Contents c;
-    auto s = db.prepare(QStringLiteral("SELECT file_name, fields, digest FROM %1 WHERE server_name = ?")
-                            .arg(QLatin1String(PgConnection::CatalogueTable)),
+    auto s = db.prepare(QStringLiteral("SELECT file_name, fields, digest, %2(server_name) FROM %1 WHERE server_name = ?")
+                            .arg(QLatin1String(PgConnection::CatalogueTable), QLatin1String(PgConnection::FirstRowFunction)),
                         fileName);
     s->bind(1, PgConnection::serverName(TableFiles::baseName(fileName)));
     if (!s->step())
         throw DatabaseError(fileName, QStringLiteral("table not found on the archive server %1").arg(db.path()));
     c.tableName = TableFiles::baseName(s->columnText(0));
     c.fields = TableFiles::fromFieldLines(s->columnText(1));
+    const QVariant first = s->column(3);
+    c.firstRowRead = true;
+    c.firstRow = first.isNull() ? -1 : first.toLongLong();
     const QString digest = s->columnText(2);
     if (!digest.isEmpty()) {
         c.isProtected = true;

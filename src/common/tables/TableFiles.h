@@ -18,6 +18,10 @@ public:
         QString tableName;
         FieldList fields;
         bool isProtected = false;
+        // On the server the place of the table's first row is read with its description, in the same round trip:
+        // firstRowRead says so, firstRow is -1 for an empty table.
+        bool firstRowRead = false;
+        qint64 firstRow = -1;
     };
 
     // The existing file in dir whose name equals fileName regardless of letter case ("SerieSoferi.DB" finds

@@ -492,9 +492,9 @@ bool TArhivaSoferiForma::loadNames() {
     nameModel_->setStringList({});
     try {
         // Each name once, read from the name's index as the rows go by: nothing the size of the archive is held.
-        // SQLite's order is only a near one (letter case aside, byte order): the list takes the language's.
-        Query q(dir(),
-                QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi ORDER BY NumePrenume COLLATE NOCASE"));
+        // No order is asked for: the list takes the language's. (An order other than the one of the distinct
+        // names, such as a letter case-blind one, is refused by the archive server beside DISTINCT.)
+        Query q(dir(), QStringLiteral("SELECT DISTINCT NumePrenume FROM PilotSoferi"));
         QStringList list;
         q.forEachRow([&list](const SqlStatement& row) { list << row.columnText(0); });
         nameModel_->setStringList(NameList::sortedUnique(list));

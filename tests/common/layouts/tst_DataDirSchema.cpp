@@ -188,7 +188,8 @@ private slots:
     void versionFileCases_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("version");
-        QTest::newRow("current") << QByteArray("2\n") << 2;
+        QTest::newRow("current") << QByteArray::number(DataDirSchema::Current) + '\n' << DataDirSchema::Current;
+        QTest::newRow("older") << QByteArray("2\n") << 2;
         QTest::newRow("newer build") << QByteArray("7") << 7;
         QTest::newRow("garbage") << QByteArray("doi") << 0;
         QTest::newRow("empty") << QByteArray() << 0;

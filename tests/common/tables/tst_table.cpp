@@ -1,6 +1,7 @@
 #include "support/ServerTesting.h"
 #include "support/SpoiledTable.h"
 #include "tables/DatabaseError.h"
+#include "tables/PgConnection.h"
 #include "tables/Query.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
@@ -67,6 +68,64 @@ private slots:
         QCOMPARE(r.asInteger("Varsta"), 41);
         QCOMPARE(r.asFloat("Scor"), 0.3125);
         QCOMPARE(r.asString("6PF"), QStringLiteral("D"));
+    }
+
+    // A bulk load on the server (one COPY): text with the separators COPY uses, nulls, numbers and dates read back
+    // exactly, at the row places given; a row that cannot be written leaves the table as it was.
+    void bulkCopyOnTheServerKeepsEveryValue() {
+        if (server_.isEmpty())
+            QSKIP("the server's bulk load");
+        PgConnection db(server_);
+        const QString table = db.quote(QStringLiteral("People"));
+        QStringList columns{QString::fromLatin1(PgConnection::RowNumberColumn)};
+        for (const FieldDef& f : people())
+            columns << db.quote(f.name);
+        const QList<std::vector<QVariant>> rows{
+            {qint64(7), QStringLiteral("18\t0\\2"), QDate(2004, 3, 5), QStringLiteral("A\tB\nC"), qint64(41), 0.3125,
+             QStringLiteral("D")},
+            {qint64(9), QStringLiteral("2"), QVariant(), QVariant(), QVariant(), -1.5e-7, QString()}};
+        int next = 0;
+        QCOMPARE(db.copyRows(table, columns,
+                             [&](std::vector<QVariant>& row) {
+                                 if (next == rows.size())
+                                     return false;
+                                 row = rows[next++];
+                                 return true;
+                             },
+                             "People.db"),
+                 qint64(2));
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QCOMPARE(t.recordCount(), 2);
+        QCOMPARE(t.asString("CNP"), QStringLiteral("18\t0\\2"));
+        QCOMPARE(t.asDate("Data_ex"), QDate(2004, 3, 5));
+        QCOMPARE(t.asString("Nume"), QStringLiteral("A\tB\nC"));
+        QCOMPARE(t.asInteger("Varsta"), 41);
+        QCOMPARE(t.asFloat("Scor"), 0.3125);
+        t.next();
+        QCOMPARE(t.asString("CNP"), QStringLiteral("2"));
+        QVERIFY(t.value("Data_ex").isNull() && t.value("Nume").isNull());
+        QCOMPARE(t.asFloat("Scor"), -1.5e-7);
+        // Written after the rows copied, not over them.
+        t.append();
+        t.setString("CNP", "3");
+        t.post();
+        QCOMPARE(t.recordCount(), 3);
+        t.close();
+
+        // A row too wide for its column: nothing of the load is written.
+        next = 0;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.copyRows(table, columns, [&](std::vector<QVariant>& row) {
+            if (next == 2)
+                return false;
+            row = {qint64(20 + next), next ? QStringLiteral("12345678901234567") : QStringLiteral("4"), QVariant(),
+                   QVariant(), QVariant(), QVariant(), QVariant()};
+            ++next;
+            return true;
+        }, "People.db"));
+        Table again(dir_.path(), "People.db");
+        again.open();
+        QCOMPARE(again.recordCount(), 3);
     }
 
     void emptyFieldsReadAsEmptyOrZeroAndDateZeroIsEpoch() {
