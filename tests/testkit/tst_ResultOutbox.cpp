@@ -198,6 +198,23 @@ private slots:
         QCOMPARE(serieField(path(), "Test5"), QString("N"));
     }
 
+    // A station whose connections the server ended while they lay idle (a restart, a blip that is over) goes on
+    // with new ones: the next store reaches the archive, nothing is kept back.
+    void connectionsTheServerEndedAreReplaced() {
+        makeStation();
+        {
+            Table b2(path(), "B2.db"); // its connection goes back to the pool, idle
+            b2.open();
+        }
+        cutOff(server->address());
+        reconnect(server->address());
+        ResultStore results(path(), plover);
+        QVERIFY(store(results));
+        QVERIFY(results.markedDone());
+        QVERIFY(!results.keptOnStation());
+        QVERIFY(said.isEmpty());
+    }
+
     // A store cut short before its rows were sealed (the program ended mid-store) is never delivered: its test was
     // not marked done and is given again. Its folder goes once its program has ended.
     void anUnsealedStoreIsNotDelivered() {

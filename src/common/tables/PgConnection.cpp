@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QUrl>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -245,14 +246,19 @@ private:
     mutable int rows_ = 0;
 };
 
+bool hasInputWaiting(PGconn* c) {
+    pollfd p{PQsocket(c), POLLIN, 0};
+    return p.fd < 0 || ::poll(&p, 1, 0) != 0;
+}
+
 } // namespace
 
 PgConnection::PgConnection(const QString& address) : address_(address) {
     const Pool::Idle idle = pool().take(address);
     conn_ = idle.conn;
-    // A connection the server closed while it lay idle (the server restarted, the session was ended) says so only
-    // once its input is read: it is then left for a new one, not reported as the server lost.
-    if (conn_ && (!PQconsumeInput(conn_) || PQstatus(conn_) != CONNECTION_OK)) {
+    // An idle connection has nothing to say: one with input waiting was most likely closed by the server while it
+    // lay idle (a restart, the session ended) and is left for a new one rather than taken for the server lost.
+    if (conn_ && (PQstatus(conn_) != CONNECTION_OK || hasInputWaiting(conn_))) {
         PQfinish(conn_);
         conn_ = nullptr;
     }
