@@ -1,4 +1,5 @@
 #include "TOrioleForma.h"
+#include "ui/MaintenanceLook.h"
 
 #include "core/BackupFolder.h"
 #include "core/BackupJob.h"
@@ -32,18 +33,6 @@ QString secondsText(qint64 ms) {
     return QLocale().toString(ms / 1000.0, 'f', 1) + QStringLiteral(" s");
 }
 
-QPushButton* bigButton(const QString& text, const QString& name) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setMinimumHeight(48);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    b->setFont(f);
-    return b;
-}
-
 } // namespace
 
 TOrioleForma::TOrioleForma(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
@@ -51,13 +40,8 @@ TOrioleForma::TOrioleForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     setWindowTitle(QStringLiteral("Oriole - salvarea si restaurarea tabelelor"));
     resize(900, 640);
 
-    auto* title = new QLabel(QStringLiteral("SALVAREA SI RESTAURAREA DATELOR LABORATORULUI"));
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPointSize(tf.pointSize() + 5);
-    title->setFont(tf);
-    title->setAlignment(Qt::AlignCenter);
-    auto* dataLabel = new QLabel(QStringLiteral("Directorul de date: %1").arg(QDir::toNativeSeparators(dataDir)));
+    auto* title = MaintenanceLook::title(QStringLiteral("SALVAREA SI RESTAURAREA DATELOR LABORATORULUI"), 5);
+    auto* dataLabel = MaintenanceLook::dataDirLabel(dataDir);
 
     // Where the backups go.
     auto* save = new QGroupBox(QStringLiteral("Salvare"));
@@ -77,7 +61,7 @@ TOrioleForma::TOrioleForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     kept_->setMaximumWidth(120);
     last_ = new QLabel;
     last_->setObjectName(QStringLiteral("LabelUltimaSalvare"));
-    salveaza_ = bigButton(QStringLiteral("SALVEAZA"), QStringLiteral("ButonSalveaza"));
+    salveaza_ = MaintenanceLook::button(QStringLiteral("SALVEAZA"), QStringLiteral("ButonSalveaza"), 48, 3);
     auto* saveForm = new QFormLayout;
     saveForm->addRow(QStringLiteral("Dosarul salvarilor (stick USB sau dosar din retea):"), folderRow);
     saveForm->addRow(QStringLiteral("Salvari pastrate:"), kept_);
@@ -107,7 +91,7 @@ TOrioleForma::TOrioleForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(target_, 1);
     targetRow->addWidget(chooseTarget_);
-    restaureaza_ = bigButton(QStringLiteral("RESTAURARE"), QStringLiteral("ButonRestaurare"));
+    restaureaza_ = MaintenanceLook::button(QStringLiteral("RESTAURARE"), QStringLiteral("ButonRestaurare"), 48, 3);
     result_ = new QPlainTextEdit;
     result_->setObjectName(QStringLiteral("TextRezultat"));
     result_->setAccessibleName(QStringLiteral("Rezultatul restaurarii"));
@@ -121,7 +105,7 @@ TOrioleForma::TOrioleForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     restoreLayout->addWidget(restaureaza_);
     restoreLayout->addWidget(result_, 1);
 
-    auto* terminare = bigButton(QStringLiteral("TERMINARE"), QStringLiteral("ButonTerminare"));
+    auto* terminare = MaintenanceLook::button(QStringLiteral("TERMINARE"), QStringLiteral("ButonTerminare"), 48, 3);
     connect(terminare, &QPushButton::clicked, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);

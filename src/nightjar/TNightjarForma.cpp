@@ -1,4 +1,5 @@
 #include "TNightjarForma.h"
+#include "ui/MaintenanceLook.h"
 
 #include "NormReport.h"
 #include "chart/ChartPrinting.h"
@@ -32,18 +33,6 @@
 #include <cmath>
 
 namespace {
-
-QPushButton* bigButton(const QString& text, const QString& name) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setMinimumHeight(40);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    b->setFont(f);
-    return b;
-}
 
 QString number(double v) {
     return QLocale().toString(v, 'f', 4);
@@ -97,12 +86,7 @@ TNightjarForma::TNightjarForma(const QString& dataDir, QWidget* parent) : QWidge
     setWindowTitle(QStringLiteral("Nightjar - etalonarea pe populatia laboratorului"));
     resize(1100, 720);
 
-    auto* title = new QLabel(QStringLiteral("ETALONAREA PE POPULATIA EXAMINATA IN LABORATOR"));
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPointSize(tf.pointSize() + 4);
-    title->setFont(tf);
-    title->setAlignment(Qt::AlignCenter);
+    auto* title = MaintenanceLook::title(QStringLiteral("ETALONAREA PE POPULATIA EXAMINATA IN LABORATOR"), 4);
 
     coefficient_ = new QComboBox;
     coefficient_->setObjectName(QStringLiteral("ComboCoeficient"));
@@ -154,11 +138,11 @@ TNightjarForma::TNightjarForma(const QString& dataDir, QWidget* parent) : QWidge
     form->addRow(QStringLiteral("Perioada:"), periodRow);
     form->addRow(QStringLiteral("Grupul:"), group_);
 
-    afiseaza_ = bigButton(QStringLiteral("AFISEAZA"), QStringLiteral("ButonAfiseaza"));
-    aplica_ = bigButton(QStringLiteral("APLICA"), QStringLiteral("ButonAplica"));
-    revenire_ = bigButton(QStringLiteral("REVENIRE"), QStringLiteral("ButonRevenire"));
-    tiparire_ = bigButton(QStringLiteral("TIPARIRE"), QStringLiteral("ButonTiparire"));
-    auto* terminare = bigButton(QStringLiteral("TERMINARE"), QStringLiteral("ButonTerminare"));
+    afiseaza_ = MaintenanceLook::button(QStringLiteral("AFISEAZA"), QStringLiteral("ButonAfiseaza"), 40, 2);
+    aplica_ = MaintenanceLook::button(QStringLiteral("APLICA"), QStringLiteral("ButonAplica"), 40, 2);
+    revenire_ = MaintenanceLook::button(QStringLiteral("REVENIRE"), QStringLiteral("ButonRevenire"), 40, 2);
+    tiparire_ = MaintenanceLook::button(QStringLiteral("TIPARIRE"), QStringLiteral("ButonTiparire"), 40, 2);
+    auto* terminare = MaintenanceLook::button(QStringLiteral("TERMINARE"), QStringLiteral("ButonTerminare"), 40, 2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {afiseaza_, aplica_, revenire_, tiparire_, terminare})
         buttons->addWidget(b);

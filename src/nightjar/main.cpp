@@ -19,11 +19,7 @@ int main(int argc, char* argv[]) {
         return 0;
     // The program works in the data directory it was started in.
     TNightjarForma window(QDir::currentPath());
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    instance.raiseOnRequest(&window);
     window.show();
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "TPetrelForma.h"
+#include "ui/MaintenanceLook.h"
 
 #include "core/ManualTestRules.h"
 #include "tables/DatabaseError.h"
@@ -19,18 +20,6 @@
 
 namespace {
 
-QPushButton* bigButton(const QString& text, const QString& name) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setMinimumHeight(40);
-    QFont f = b->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    b->setFont(f);
-    return b;
-}
-
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -46,13 +35,8 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     setWindowTitle(QStringLiteral("Petrel - generarea testelor pe aparate"));
     resize(1000, 620);
 
-    auto* title = new QLabel(QStringLiteral("TESTELE PE APARATE CU REZULTATE INTRODUSE MANUAL"));
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPointSize(tf.pointSize() + 5);
-    title->setFont(tf);
-    title->setAlignment(Qt::AlignCenter);
-    auto* dataLabel = new QLabel(QStringLiteral("Directorul de date: %1").arg(QDir::toNativeSeparators(dataDir)));
+    auto* title = MaintenanceLook::title(QStringLiteral("TESTELE PE APARATE CU REZULTATE INTRODUSE MANUAL"), 5);
+    auto* dataLabel = MaintenanceLook::dataDirLabel(dataDir);
 
     // The positions.
     auto* left = new QGroupBox(QStringLiteral("Pozitiile testelor (in programul de introducere manuala)"));
@@ -74,7 +58,7 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
                                  positions_->horizontalHeader()->sizeHint().height() + 2 * positions_->frameWidth() +
                                  2);
     positions_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    testNou_ = bigButton(QStringLiteral("TEST NOU"), QStringLiteral("ButonTestNou"));
+    testNou_ = MaintenanceLook::button(QStringLiteral("TEST NOU"), QStringLiteral("ButonTestNou"), 40, 2);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->addWidget(positions_, 1);
     leftLayout->addWidget(testNou_);
@@ -115,7 +99,8 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     columnWidth_->setRange(1, ManualTestRules::MaxTextWidth);
     columnWidth_->setValue(20);
     columnWidth_->setSuffix(QStringLiteral(" caractere"));
-    adaugaColoana_ = bigButton(QStringLiteral("ADAUGA COLOANA"), QStringLiteral("ButonAdaugaColoana"));
+    adaugaColoana_ =
+        MaintenanceLook::button(QStringLiteral("ADAUGA COLOANA"), QStringLiteral("ButonAdaugaColoana"), 40, 2);
     auto* columnForm = new QFormLayout;
     columnForm->addRow(QStringLiteral("Denumirea coloanei:"), columnName_);
     columnForm->addRow(QStringLiteral("Tipul coloanei:"), columnType_);
@@ -133,8 +118,9 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     columns_->setSelectionBehavior(QAbstractItemView::SelectRows);
     columns_->setSelectionMode(QAbstractItemView::SingleSelection);
     columns_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    stergeColoana_ = bigButton(QStringLiteral("STERGE COLOANA"), QStringLiteral("ButonStergeColoana"));
-    creeaza_ = bigButton(QStringLiteral("CREEAZA TESTUL"), QStringLiteral("ButonCreeaza"));
+    stergeColoana_ =
+        MaintenanceLook::button(QStringLiteral("STERGE COLOANA"), QStringLiteral("ButonStergeColoana"), 40, 2);
+    creeaza_ = MaintenanceLook::button(QStringLiteral("CREEAZA TESTUL"), QStringLiteral("ButonCreeaza"), 40, 2);
 
     auto* columnButtons = new QHBoxLayout;
     columnButtons->addWidget(adaugaColoana_);
@@ -154,7 +140,7 @@ TPetrelForma::TPetrelForma(const QString& dataDir, QWidget* parent) : QWidget(pa
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("EtichetaStare"));
     status_->setWordWrap(true);
-    auto* terminare = bigButton(QStringLiteral("TERMINARE"), QStringLiteral("ButonTerminare"));
+    auto* terminare = MaintenanceLook::button(QStringLiteral("TERMINARE"), QStringLiteral("ButonTerminare"), 40, 2);
     connect(terminare, &QPushButton::clicked, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);

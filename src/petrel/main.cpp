@@ -16,11 +16,7 @@ int main(int argc, char* argv[]) {
     if (!instance.claim())
         return 0;
     TPetrelForma window(QDir::currentPath());
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    instance.raiseOnRequest(&window);
     window.show();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QWidget>
 
 SingleInstance::SingleInstance(const QString& program, const QString& dataDir, QObject* parent)
     : QObject(parent), name_(serverName(program, dataDir)) {}
@@ -38,4 +39,12 @@ bool SingleInstance::claim() {
         }
     });
     return true;
+}
+
+void SingleInstance::raiseOnRequest(QWidget* window) {
+    connect(this, &SingleInstance::raiseRequested, window, [window] {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
 }

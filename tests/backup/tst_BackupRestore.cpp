@@ -390,14 +390,11 @@ private slots:
         ServerTesting::Database server;
         QVERIFY2(server.isValid(), qPrintable(server.error()));
         QTemporaryDir root;
-        DataDirInitializer::Options o;
-        o.dir = root.filePath("d");
-        o.password = QStringLiteral("acces-statie");
-        o.server = server.address();
-        const DataDirInitializer::Result made = DataDirInitializer::run(o);
+        const QString dir = root.filePath("d");
+        const DataDirInitializer::Result made = ServerTesting::makeStation(dir, server.address());
         QVERIFY2(made.ok, qPrintable(made.message));
         QTemporaryDir dest;
-        const BackupJob::Result b = BackupJob::run(o.dir, dest.path(), 10);
+        const BackupJob::Result b = BackupJob::run(dir, dest.path(), 10);
         QVERIFY2(b.ok, qPrintable(b.message));
         QTemporaryDir out;
         const RestoreJob::Result r = RestoreJob::run(b.archivePath, out.filePath("d"), false);

@@ -49,7 +49,17 @@ Database::~Database() {
     if (address_.isEmpty())
         return;
     // Connections still open in this process's pool go with it.
-    onServer(qEnvironmentVariable(AddressVariable), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    onServer(qEnvironmentVariable(AddressVariable),
+             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+}
+
+DataDirInitializer::Result makeStation(const QString& dir, const QString& address, bool demo) {
+    DataDirInitializer::Options o;
+    o.dir = dir;
+    o.demo = demo;
+    o.password = QStringLiteral("acces-statie");
+    o.server = address;
+    return DataDirInitializer::run(o);
 }
 
 bool useServer(const QString& dataDir, const QString& address) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "init/DataDirInitializer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,10 @@ private:
     QString address_;
     QString error_;
 };
+
+// The data directory `dir` made by the initializer as a station of the archive server at `address`: the archive
+// made there (with the demonstration's examinations when `demo`), or joined when the server holds one.
+DataDirInitializer::Result makeStation(const QString& dir, const QString& address, bool demo = false);
 
 // Names `address` as the data directory's archive server (its settings file); false when it cannot be written.
 bool useServer(const QString& dataDir, const QString& address);

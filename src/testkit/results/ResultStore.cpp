@@ -108,16 +108,17 @@ ResultStore::RowWriter ResultStore::keyedColumn(const QString& cnp, double examD
     };
 }
 
+void ResultStore::writeIn(const QString& dir, const QString& tableName, const RowWriter& write) {
+    Table t(dir, tableName);
+    t.open();
+    t.inTransaction([&] { write(t); });
+    t.close();
+}
+
 void ResultStore::writeTable(const QString& tableName, const QString& keyFields, const RowWriter& write) {
-    const auto into = [&](const QString& dir) {
-        Table t(dir, tableName);
-        t.open();
-        t.inTransaction([&] { write(t); });
-        t.close();
-    };
     if (!outbox_.active()) {
         try {
-            BusyRetry::run([&] { into(dataDir_); });
+            BusyRetry::run([&] { writeIn(dataDir_, tableName, write); });
             return;
         } catch (const DatabaseError& e) {
             if (!ResultOutbox::isServerLost(e))
@@ -125,18 +126,13 @@ void ResultStore::writeTable(const QString& tableName, const QString& keyFields,
         }
     }
     // The archive server is gone: this table and every one after it wait on the station.
-    into(outbox_.take(tableName, keyFields));
+    writeIn(outbox_.take(tableName, keyFields), tableName, write);
 }
 
 bool ResultStore::writeKeyedColumn(const QString& dataDir, const QString& tableName, const QString& cnp,
                                    double examDate, int column, double value) {
     try {
-        BusyRetry::run([&] {
-            Table t(dataDir, tableName);
-            t.open();
-            t.inTransaction([&] { keyedColumn(cnp, examDate, column, value)(t); });
-            t.close();
-        });
+        BusyRetry::run([&] { writeIn(dataDir, tableName, keyedColumn(cnp, examDate, column, value)); });
         return true;
     } catch (const DatabaseError&) {
         messages().plain(QStringLiteral("Nu s-a putut stoca in  tabelul ") + tableName);

@@ -76,6 +76,8 @@ public:
 private:
     using RowWriter = std::function<void(Table&)>;
     static RowWriter keyedColumn(const QString& cnp, double examDate, int column, double value);
+    // Opens the table of `dir` and runs `write` in one transaction on it.
+    static void writeIn(const QString& dir, const QString& tableName, const RowWriter& write);
     // Runs `write` in one transaction on the table, in the archive; once the archive server is lost, on the
     // station's copy in the outbox. Throws DatabaseError.
     void writeTable(const QString& tableName, const QString& keyFields, const RowWriter& write);

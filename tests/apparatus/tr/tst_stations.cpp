@@ -36,14 +36,11 @@ private slots:
         QVERIFY(QDir().mkpath(first));
         QVERIFY(ServerTesting::useServer(first, server.address()));
         TableFiles::create(first, Layouts::pilotSoferi().fileName, Layouts::pilotSoferi().fields);
-        DataDirInitializer::Options o;
-        o.dir = root.filePath("birou");
-        o.password = QStringLiteral("acces-birou");
-        o.server = server.address();
-        const DataDirInitializer::Result made = DataDirInitializer::run(o);
+        const QString office = root.filePath("birou");
+        const DataDirInitializer::Result made = ServerTesting::makeStation(office, server.address());
         QVERIFY2(made.ok, qPrintable(made.message));
         QVERIFY(!made.joinedServer);
-        QVERIFY(TableFiles::exists(o.dir, "CodPsiholog.db"));
+        QVERIFY(TableFiles::exists(office, "CodPsiholog.db"));
     }
 
     void twoStationsExamineAtOnceAndLoseNothing() {
@@ -52,17 +49,10 @@ private slots:
         QTemporaryDir root;
         const QString office = root.filePath("birou");
         const QString booth = root.filePath("cabina");
-        DataDirInitializer::Options o;
-        o.dir = office;
-        o.demo = true;
-        o.password = QStringLiteral("acces-birou");
-        o.server = server.address();
-        DataDirInitializer::Result made = DataDirInitializer::run(o);
+        DataDirInitializer::Result made = ServerTesting::makeStation(office, server.address(), true);
         QVERIFY2(made.ok, qPrintable(made.message));
         QVERIFY(!made.joinedServer);
-        o.dir = booth;
-        o.demo = false;
-        made = DataDirInitializer::run(o);
+        made = ServerTesting::makeStation(booth, server.address());
         QVERIFY2(made.ok, qPrintable(made.message));
         QVERIFY(made.joinedServer); // the archive the office made is kept, not replaced
 

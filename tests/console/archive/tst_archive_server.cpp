@@ -21,18 +21,15 @@ private slots:
         ServerTesting::Database server;
         QVERIFY2(server.isValid(), qPrintable(server.error()));
         QTemporaryDir root;
-        DataDirInitializer::Options o;
-        o.dir = root.filePath("birou");
-        o.password = QStringLiteral("acces-birou");
-        o.server = server.address();
-        const DataDirInitializer::Result made = DataDirInitializer::run(o);
+        const QString dir = root.filePath("birou");
+        const DataDirInitializer::Result made = ServerTesting::makeStation(dir, server.address());
         QVERIFY2(made.ok, qPrintable(made.message));
         {
-            Table p(o.dir, "PilotSoferi.db");
+            Table p(dir, "PilotSoferi.db");
             p.open();
-            for (const auto& [cnp, name, day] : {std::tuple{"1850312123456", "POPESCU ION", 3},
-                                                 std::tuple{"1850312123456", "POPESCU ION", 4},
-                                                 std::tuple{"2900101123456", "ANDREI MARIA", 3}}) {
+            for (const auto& [cnp, name, day] :
+                 {std::tuple{"1850312123456", "POPESCU ION", 3}, std::tuple{"1850312123456", "POPESCU ION", 4},
+                  std::tuple{"2900101123456", "ANDREI MARIA", 3}}) {
                 p.append();
                 p.setString("CNP", QString::fromLatin1(cnp));
                 p.setString("NumePrenume", QString::fromLatin1(name));
@@ -41,7 +38,7 @@ private slots:
             }
         }
         const QString previous = QDir::currentPath();
-        QDir::setCurrent(o.dir);
+        QDir::setCurrent(dir);
         RecordingMessages messages;
         ScopedMessages scoped(messages);
         PasswordDlg passwordDlg;
