@@ -233,8 +233,10 @@ int examinations(const QString& dir, const QString& name, const QString& cnp = {
                 {name.toStdString(), cnp.toStdString()});
 }
 
-// Every row of the code out of every table that has one, a transaction per file, deleted pages overwritten.
-void deletePerson(const QString& dir, const QString& cnp) {
+// Every row of the code out of every table that has one, a transaction per file, deleted pages overwritten. With
+// `check`, each table is read through once more without its index before its commit, as the console does so that a
+// damaged index cannot hide a row from the deletion.
+void deletePerson(const QString& dir, const QString& cnp, bool check = false) {
     QDirIterator it(dir, {QStringLiteral("*.db"), QStringLiteral("*.dbf")}, QDir::Files);
     while (it.hasNext()) {
         const Db d(it.next());
@@ -250,6 +252,9 @@ void deletePerson(const QString& dir, const QString& cnp) {
         d.exec("PRAGMA secure_delete=ON");
         d.exec("BEGIN IMMEDIATE");
         rows(d, ("DELETE FROM \"" + table + "\" WHERE CNP = ?1").c_str(), {cnp.toStdString()});
+        if (check && rows(d, ("SELECT 1 FROM \"" + table + "\" NOT INDEXED WHERE CNP = ?1 LIMIT 1").c_str(),
+                          {cnp.toStdString()}) != 0)
+            fail(QStringLiteral("bare engine: rows left in %1").arg(QString::fromStdString(table)));
         d.exec("COMMIT");
     }
 }
@@ -522,6 +527,7 @@ int main(int argc, char* argv[]) {
     Step bareBusy{"the busy name's examinations", {}};
     Step bareCnp{"a name and code's examinations", {}};
     Step bareDeletion{"deleting a person, then the names", {}};
+    Step bareChecked{"the same, each table read through again", {}};
     const QString here = QDir::currentPath();
     for (int r = 0; r < runs; ++r) {
         timed(bareShow, [&] {
@@ -549,6 +555,13 @@ int main(int argc, char* argv[]) {
         });
         if (Bare::examinations(here, ArchiveFixture::subjectName(s)) != 0)
             fail(QStringLiteral("bare engine: subject %1 not deleted").arg(s));
+        const int t = singleCode(13000 + 173 * r);
+        timed(bareChecked, [&] {
+            Bare::deletePerson(here, ArchiveFixture::subjectCnp(t), true);
+            Bare::names(here);
+        });
+        if (Bare::examinations(here, ArchiveFixture::subjectName(t)) != 0)
+            fail(QStringLiteral("bare engine: subject %1 not deleted").arg(t));
     }
 
     std::printf("Archive screen on %d examinations of %d subjects (%d names), %d runs per step, times in ms\n",
@@ -560,7 +573,7 @@ int main(int argc, char* argv[]) {
     std::printf("\n%-44s %9s %9s %7s\n", "against SQLite alone (same files, same run)", "console", "bare", "ratio");
     for (const auto& [console, bare] :
          {std::pair{&show, &bareShow}, std::pair{&name, &bareName}, std::pair{&busy, &bareBusy},
-          std::pair{&cnp, &bareCnp}, std::pair{&deletion, &bareDeletion}}) {
+          std::pair{&cnp, &bareCnp}, std::pair{&deletion, &bareDeletion}, std::pair{&deletion, &bareChecked}}) {
         const double c = BenchSupport::percentile(console->ms, 50), b = BenchSupport::percentile(bare->ms, 50);
         std::printf("%-44s %9.1f %9.1f %7.2f   (bare: %s)\n", console->name, c, b, c / b, bare->name);
     }
