@@ -9,6 +9,7 @@ void DataSet::setPosition(int pos) {
 }
 
 void DataSet::resetPosition() {
+    settle();
     eof_ = bof_ = rowCount() == 0;
     setPosition(0);
 }
@@ -16,6 +17,7 @@ void DataSet::resetPosition() {
 void DataSet::first() { resetPosition(); }
 
 void DataSet::next() {
+    settle();
     bof_ = false;
     const int n = rowCount(); // first: it may set pos_
     if (pos_ + 1 < n) {
@@ -27,6 +29,7 @@ void DataSet::next() {
 }
 
 void DataSet::prior() {
+    settle();
     eof_ = false;
     rowCount(); // first: it may set pos_
     if (pos_ > 0) {
@@ -38,6 +41,7 @@ void DataSet::prior() {
 }
 
 void DataSet::last() {
+    settle();
     const int n = rowCount();
     eof_ = true;
     bof_ = n == 0;
@@ -45,6 +49,7 @@ void DataSet::last() {
 }
 
 void DataSet::moveTo(int recNo) {
+    settle();
     const int n = rowCount();
     if (recNo < 1 || recNo > n)
         throw DatabaseError(fileName_, QStringLiteral("there is no row %1").arg(recNo));

@@ -16,8 +16,14 @@ public:
     void next();
     void prior();
     void last();
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const {
+        settle();
+        return eof_;
+    }
+    bool bof() const {
+        settle();
+        return bof_;
+    }
     bool isEmpty() const { return !hasRows(); }
     int recordCount() const { return rowCount(); }
     // 1-based position of the current row; 0 when there is none.
@@ -57,6 +63,8 @@ protected:
     virtual bool hasRows() const { return rowCount() > 0; }
     virtual QVariant storedValue(int pos) const = 0;
     virtual void rowChanged() {}
+    // Learns the current row when a table left it to be looked up until needed (the first row of a table opened).
+    virtual void settle() const {}
     void requireRow() const;
     int findField(const QString& name) const;
     std::vector<int> keyFieldIndexes(const QString& keyFields, int valueCount) const;
@@ -66,6 +74,6 @@ protected:
     QString fileName_;
     FieldList fields_;
     mutable int pos_ = 0; // set by rowCount() when a table learns where its current row lies
-    bool eof_ = true;
-    bool bof_ = true;
+    mutable bool eof_ = true;
+    mutable bool bof_ = true;
 };

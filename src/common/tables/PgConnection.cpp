@@ -15,8 +15,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <unistd.h>
+
+struct PgConnection::Session {
+    QByteArray settings; // the session settings applied
+    QHash<QString, CatalogueEntry> catalogue;
+    QHash<QByteArray, QByteArray> prepared; // the statement's text, its name on the server
+    int nextName = 0;
+};
 
 namespace {
 
@@ -24,28 +32,32 @@ namespace {
 class Pool {
 public:
     ~Pool() {
-        for (const QList<Idle>& list : std::as_const(idle_))
+        for (const auto& [address, list] : idle_)
             for (const Idle& c : list)
                 PQfinish(c.conn);
     }
-    // An idle connection and the session settings last applied to it (empty when none is idle).
+    // An idle connection and what it has learnt (none when no connection is idle).
     struct Idle {
         PGconn* conn = nullptr;
-        QByteArray settings;
+        std::unique_ptr<PgConnection::Session> session;
     };
     Idle take(const QString& address) {
         QMutexLocker lock(&mutex_);
         forgetAfterFork();
-        QList<Idle>& list = idle_[address];
-        return list.isEmpty() ? Idle{} : list.takeLast();
+        std::vector<Idle>& list = idle_[address];
+        if (list.empty())
+            return {};
+        Idle last = std::move(list.back());
+        list.pop_back();
+        return last;
     }
-    void give(const QString& address, PGconn* c, const QByteArray& settings) {
+    void give(const QString& address, PGconn* c, std::unique_ptr<PgConnection::Session> session) {
         {
             QMutexLocker lock(&mutex_);
             forgetAfterFork();
-            QList<Idle>& list = idle_[address];
+            std::vector<Idle>& list = idle_[address];
             if (list.size() < MaxIdle) {
-                list.append({c, settings});
+                list.push_back({c, std::move(session)});
                 return;
             }
         }
@@ -61,10 +73,10 @@ private:
         owner_ = ::getpid();
     }
 
-    static constexpr int MaxIdle = 4;
+    static constexpr size_t MaxIdle = 4;
     pid_t owner_ = ::getpid();
     QMutex mutex_;
-    QHash<QString, QList<Idle>> idle_;
+    std::map<QString, std::vector<Idle>> idle_;
 };
 
 Pool& pool() {
@@ -211,8 +223,7 @@ private:
             const size_t at = size_t(given - 1);
             values.push_back(at < params_.size() && params_[at] ? params_[at]->constData() : nullptr);
         }
-        result_.reset(PQexecParams(db_.handle(), sql_.constData(), int(values.size()), nullptr, values.data(), nullptr,
-                                   nullptr, 0));
+        result_.reset(db_.run(sql_, values));
         const ExecStatusType status = result_ ? PQresultStatus(result_.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             const QString message = result_ ? QString::fromUtf8(PQresultErrorMessage(result_.get())).trimmed()
@@ -246,6 +257,9 @@ private:
     mutable int rows_ = 0;
 };
 
+// Statements one connection keeps prepared at most.
+constexpr qsizetype MaxPrepared = 1000;
+
 bool hasInputWaiting(PGconn* c) {
     pollfd p{PQsocket(c), POLLIN, 0};
     return p.fd < 0 || ::poll(&p, 1, 0) != 0;
@@ -254,15 +268,21 @@ bool hasInputWaiting(PGconn* c) {
 } // namespace
 
 PgConnection::PgConnection(const QString& address) : address_(address) {
-    const Pool::Idle idle = pool().take(address);
+    Pool::Idle idle = pool().take(address);
     conn_ = idle.conn;
-    // An idle connection has nothing to say: one with input waiting was most likely closed by the server while it
-    // lay idle (a restart, the session ended) and is left for a new one rather than taken for the server lost.
+    session_ = std::move(idle.session);
+    // An idle connection has nothing to say but the catalogue's notifications: one with anything else waiting was
+    // most likely closed by the server while it lay idle (a restart, the session ended) and is left for a new one
+    // rather than taken for the server lost.
+    if (conn_ && hasInputWaiting(conn_) && PQstatus(conn_) == CONNECTION_OK)
+        takeNotifications();
     if (conn_ && (PQstatus(conn_) != CONNECTION_OK || hasInputWaiting(conn_))) {
         PQfinish(conn_);
         conn_ = nullptr;
     }
     const bool reused = conn_ != nullptr;
+    if (!reused)
+        session_ = std::make_unique<Session>();
     if (!conn_) {
         const QByteArray info = address.toUtf8();
         // A server that does not answer is said so within seconds, not after the system's long TCP timeout; one
@@ -294,10 +314,12 @@ PgConnection::PgConnection(const QString& address) : address_(address) {
                 .arg(TableSession::busyTimeoutMs())
                 .arg(TableSession::durableWrites() ? QStringLiteral("on") : QStringLiteral("off"))
                 .toUtf8();
-        if (!reused || settings != idle.settings)
+        if (!reused || settings != session_->settings)
             exec(QString::fromUtf8(settings));
-        settings_ = settings;
+        session_->settings = settings;
         prepareDatabase();
+        if (!reused)
+            exec(QStringLiteral("LISTEN %1").arg(QLatin1String(CatalogueChannel)));
     } catch (...) {
         // No destructor runs for an object whose constructor failed: the connection (lost, or refused its set-up)
         // is closed here.
@@ -314,7 +336,7 @@ PgConnection::~PgConnection() {
         Result r(PQexec(conn_, "ROLLBACK"), PQclear);
     }
     if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE)
-        pool().give(address_, conn_, settings_);
+        pool().give(address_, conn_, std::move(session_));
     else
         PQfinish(conn_);
 }
@@ -331,7 +353,9 @@ std::unique_ptr<SqlStatement> PgConnection::prepare(const QString& sql, const QS
 }
 
 void PgConnection::exec(const QString& sql) {
-    Result r(PQexec(conn_, translate(sql).toUtf8().constData()), PQclear);
+    const QByteArray text = translate(sql).toUtf8();
+    noteCatalogueWrite(text);
+    Result r(PQexec(conn_, text.constData()), PQclear);
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         fail(shownAddress(address_),
@@ -597,12 +621,18 @@ void PgConnection::prepareDatabase() {
              "CREATE OR REPLACE FUNCTION %3(t text) RETURNS bigint LANGUAGE plpgsql STABLE AS $$ "
              "DECLARE r bigint; BEGIN EXECUTE format('SELECT %4 FROM %I ORDER BY %4 LIMIT 1', t) INTO r; RETURN r; "
              "END $$;"
+             // Every connection hears of a change of the catalogue, so the entries it knows are read anew.
+             "CREATE OR REPLACE FUNCTION varden_catalogue_changed() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+             "PERFORM pg_notify('%5', ''); RETURN NULL; END $$;"
+             "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'varden_catalogue_changed') THEN "
+             "CREATE TRIGGER varden_catalogue_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+             "FOR EACH STATEMENT EXECUTE FUNCTION varden_catalogue_changed(); END IF; END $$;"
              "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'varden_nocase') THEN "
              "CREATE COLLATION varden_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false); "
              "END IF; END $$;"
              "SELECT pg_advisory_unlock(7314001)")
              .arg(QLatin1String(CatalogueTable), QLatin1String(VersionTable), QLatin1String(FirstRowFunction),
-                  QLatin1String(RowNumberColumn)));
+                  QLatin1String(RowNumberColumn), QLatin1String(CatalogueChannel)));
     QMutexLocker lock(&mutex);
     prepared.insert(address_);
 }
@@ -639,4 +669,61 @@ PgConnection::ColumnInfo PgConnection::columnInfo(unsigned tableOid, int column)
         loadColumns(tableOid);
     const std::vector<ColumnInfo>& list = columns_[tableOid];
     return column >= 1 && size_t(column) <= list.size() ? list[size_t(column - 1)] : ColumnInfo{};
+}
+
+void PgConnection::takeNotifications() {
+    if (!PQconsumeInput(conn_))
+        return; // the connection is lost: the next command says so
+    while (PGnotify* n = PQnotifies(conn_)) {
+        if (qstrcmp(n->relname, CatalogueChannel) == 0)
+            session_->catalogue.clear();
+        PQfreemem(n);
+    }
+}
+
+void PgConnection::noteCatalogueWrite(const QByteArray& sql) {
+    if (session_->catalogue.isEmpty() || !sql.contains(CatalogueTable))
+        return;
+    static const QRegularExpression write(QStringLiteral("\\b(INSERT|UPDATE|DELETE|DROP|TRUNCATE|ALTER)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (QString::fromUtf8(sql).contains(write))
+        session_->catalogue.clear();
+}
+
+const PgConnection::CatalogueEntry* PgConnection::knownEntry(const QString& serverName) {
+    takeNotifications();
+    const auto it = session_->catalogue.constFind(serverName);
+    return it == session_->catalogue.constEnd() ? nullptr : &*it;
+}
+
+void PgConnection::rememberEntry(const QString& serverName, const CatalogueEntry& entry) {
+    session_->catalogue.insert(serverName, entry);
+}
+
+PGresult* PgConnection::run(const QByteArray& sql, const std::vector<const char*>& values) {
+    noteCatalogueWrite(sql);
+    // One statement whose result's columns cannot change with a table's structure ("SELECT *" could: the server
+    // refuses to run such a prepared statement once a column is added), of a kind the server prepares.
+    static const QRegularExpression preparable(QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const bool prepare = !sql.contains('*') && !sql.contains(';') && QString::fromUtf8(sql).contains(preparable);
+    if (!prepare)
+        return PQexecParams(conn_, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    QByteArray name = session_->prepared.value(sql);
+    if (name.isEmpty()) {
+        // Statements are kept for the connection's life; a connection that has gathered very many lets them go.
+        if (session_->prepared.size() >= MaxPrepared) {
+            Result drop(PQexec(conn_, "DEALLOCATE ALL"), PQclear);
+            if (!drop || PQresultStatus(drop.get()) != PGRES_COMMAND_OK)
+                return drop.release();
+            session_->prepared.clear();
+        }
+        const QByteArray candidate = "varden_s" + QByteArray::number(session_->nextName++);
+        Result made(PQprepare(conn_, candidate.constData(), sql.constData(), 0, nullptr), PQclear);
+        if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+            return made.release();
+        session_->prepared.insert(sql, candidate);
+        name = candidate;
+    }
+    return PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
 }

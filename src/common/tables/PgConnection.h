@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
+struct pg_result;
 
 // One connection to the laboratory's archive server (PostgreSQL, through libpq), taken from this process's pool of
 // open connections and given back when done. Its tables are described in the server's catalogue table
@@ -17,6 +19,7 @@ struct pg_conn;
 // Physical order is the row-number column varden_rn; every table's writes count up its version in varden_versions.
 class PgConnection : public SqlConnection {
 public:
+    struct Session;
     // Connects (or takes an idle connection to the same address); throws DatabaseError naming the address when the
     // server does not answer.
     explicit PgConnection(const QString& address);
@@ -63,6 +66,22 @@ public:
     };
     ColumnInfo columnInfo(unsigned tableOid, int column);
 
+    // A table's entry in the catalogue as this connection last read it: kept with the connection (also while it
+    // lies in the pool) until the catalogue changes, which the server tells every connection (the notification
+    // CatalogueChannel, sent by a trigger on the catalogue), so opening a known table costs no round trip.
+    struct CatalogueEntry {
+        QString fileName;
+        QString fields;
+        QString digest;
+    };
+    const CatalogueEntry* knownEntry(const QString& serverName);
+    void rememberEntry(const QString& serverName, const CatalogueEntry& entry);
+
+    // Runs a statement, prepared once on this connection when it is one that can be (a single SELECT, INSERT,
+    // UPDATE or DELETE whose result's columns are named): the server parses and plans it once, not at every table
+    // opened. Returns the result, or null having failed (PQerrorMessage says why).
+    pg_result* run(const QByteArray& sql, const std::vector<const char*>& values);
+
     void noteChanges(int changes) { changes_ = changes; }
     // The message of a failed command, and its state code mapped onto the engine's busy code where it means "wait".
     [[noreturn]] void fail(const QString& file, const QString& message, const char* sqlState) const;
@@ -72,6 +91,7 @@ public:
     static constexpr const char* UnreachableText = "Serverul arhivei nu raspunde: ";
     static constexpr const char* CatalogueTable = "varden_tables";
     static constexpr const char* VersionTable = "varden_versions";
+    static constexpr const char* CatalogueChannel = "varden_catalogue";
     // The server's function giving the place of a table's first row (NULL when it is empty; an error, as reading it
     // would be, when the catalogue names a table the server lacks).
     static constexpr const char* FirstRowFunction = "varden_first_row";
@@ -85,10 +105,15 @@ private:
     // Sets up the catalogue, the version counter and the collation on a new database, once per process and address.
     void prepareDatabase();
     void loadColumns(unsigned tableOid);
+    // Reads what the server sent meanwhile: a change of the catalogue makes the entries known stale.
+    void takeNotifications();
+    // A statement of this connection's own that writes the catalogue makes its entries stale at once (the
+    // server's notification comes only when the transaction commits).
+    void noteCatalogueWrite(const QByteArray& sql);
 
     pg_conn* conn_ = nullptr;
     QString address_;
-    QByteArray settings_; // the session settings applied to conn_
+    std::unique_ptr<Session> session_; // what conn_ has learnt: its settings, entries, prepared statements
     QStringList writtenTables_;
     int changes_ = 0;
     QHash<unsigned, std::vector<ColumnInfo>> columns_;

@@ -95,19 +95,41 @@ void Table::finishOpen(const QString& schema) {
     rowidsRead_ = false;
     pinned_ = -1;
     placePending_ = false;
+    firstPending_ = false;
     pos_ = 0;
     eof_ = bof_ = true;
     if (c.firstRowRead) {
         if (c.firstRow >= 0)
             pin(c.firstRow);
     } else {
-        const QString rn = db_->rowNumber();
-        auto first =
-            db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1").arg(qualified(), rn), fileName_);
-        if (first->step())
-            pin(first->column(0).toLongLong());
+        firstPending_ = true;
+        // A table file is read at once, so a damaged one says so when it is opened.
+        if (db_->backend() != SqlConnection::Backend::Postgres)
+            settle();
     }
     loaded_ = false;
+}
+
+void Table::settle() const {
+    if (!firstPending_)
+        return;
+    firstPending_ = false;
+    qint64 first = -1;
+    if (rowidsRead_) {
+        if (!rowids_.empty())
+            first = rowids_.front();
+    } else {
+        const QString rn = db_->rowNumber();
+        auto s = db_->prepare(QStringLiteral("SELECT %2 FROM %1 ORDER BY %2 LIMIT 1").arg(qualified(), rn), fileName_);
+        if (s->step())
+            first = s->column(0).toLongLong();
+    }
+    if (first < 0)
+        return; // no row: as opened
+    pinned_ = first;
+    placePending_ = true;
+    loaded_ = false;
+    eof_ = bof_ = false;
 }
 
 void Table::close() {
@@ -123,6 +145,7 @@ void Table::close() {
     rowidsRead_ = false;
     pinned_ = -1;
     placePending_ = false;
+    firstPending_ = false;
     row_.clear();
     loaded_ = false;
     eof_ = bof_ = true;
@@ -147,6 +170,7 @@ void Table::loadRowids() const {
 void Table::learnRowids() const {
     if (!rowidsRead_)
         loadRowids();
+    settle();
     if (placePending_) {
         const auto it = std::lower_bound(rowids_.begin(), rowids_.end(), pinned_);
         pos_ = rowids_.empty() ? 0 : int(std::min<size_t>(size_t(it - rowids_.begin()), rowids_.size() - 1));
@@ -161,6 +185,7 @@ int Table::rowCount() const {
 }
 
 bool Table::hasRows() const {
+    settle();
     if (state_ != State::Closed && (!rowidsRead_ || placePending_))
         return pinned_ >= 0;
     return !rowids_.empty();
@@ -168,6 +193,7 @@ bool Table::hasRows() const {
 
 // Makes a row current by its rowid, leaving its place to be learnt when asked for.
 void Table::pin(qint64 rowid) {
+    firstPending_ = false;
     pinned_ = rowid;
     placePending_ = true;
     loaded_ = false;
@@ -378,6 +404,7 @@ void Table::emptyTable() {
     rowids_.clear();
     rowidsRead_ = true;
     placePending_ = false;
+    firstPending_ = false;
     pinned_ = -1;
     resetPosition();
 }

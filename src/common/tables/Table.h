@@ -70,7 +70,9 @@ protected:
     void rowChanged() override {
         loaded_ = false;
         placePending_ = false;
+        firstPending_ = false;
     }
+    void settle() const override;
 
 private:
     void requireOpen() const;
@@ -108,6 +110,9 @@ private:
     // The current row by its rowid while rowids_ is unread or its place in it not yet looked up (-1: no row).
     mutable qint64 pinned_ = -1;
     mutable bool placePending_ = false;
+    // The current row is the first, not looked up yet: a table of the server whose description the connection
+    // knew is opened without a round trip, and most are opened to locate a row.
+    mutable bool firstPending_ = false;
     // The file's data version when rowids_ was read: unchanged, no other connection has written since, so a post
     // can update rowids_ itself instead of reading them all again.
     mutable qint64 rowidsVersion_ = -1;

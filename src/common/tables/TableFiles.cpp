@@ -51,20 +51,32 @@ QString TableFiles::resolveOrThrow(const QString& dir, const QString& fileName) 
 namespace {
 
 // The server side of inspect: the table's entry in the catalogue, and the place of its first row.
-TableFiles::Contents inspectOnServer(PgConnection& db, const QString& fileName) {
+// A table the connection knows already costs no round trip; its first row is then read when it is needed. A change
+// of the table's structure reads its entry `fresh`, inside its transaction.
+TableFiles::Contents inspectOnServer(PgConnection& db, const QString& fileName, bool fresh = false) {
     TableFiles::Contents c;
-    auto s = db.prepare(QStringLiteral("SELECT file_name, fields, digest, %2(server_name) FROM %1 WHERE server_name = ?")
-                            .arg(QLatin1String(PgConnection::CatalogueTable), QLatin1String(PgConnection::FirstRowFunction)),
-                        fileName);
-    s->bind(1, PgConnection::serverName(TableFiles::baseName(fileName)));
-    if (!s->step())
-        throw DatabaseError(fileName, QStringLiteral("table not found on the archive server %1").arg(db.path()));
-    c.tableName = TableFiles::baseName(s->columnText(0));
-    c.fields = TableFiles::fromFieldLines(s->columnText(1));
-    const QVariant first = s->column(3);
-    c.firstRowRead = true;
-    c.firstRow = first.isNull() ? -1 : first.toLongLong();
-    const QString digest = s->columnText(2);
+    const QString name = PgConnection::serverName(TableFiles::baseName(fileName));
+    PgConnection::CatalogueEntry entry;
+    if (const PgConnection::CatalogueEntry* known = fresh ? nullptr : db.knownEntry(name)) {
+        entry = *known;
+    } else {
+        auto s =
+            db.prepare(QStringLiteral("SELECT file_name, fields, digest, %2(server_name) FROM %1 WHERE server_name = ?")
+                           .arg(QLatin1String(PgConnection::CatalogueTable),
+                                QLatin1String(PgConnection::FirstRowFunction)),
+                       fileName);
+        s->bind(1, name);
+        if (!s->step())
+            throw DatabaseError(fileName, QStringLiteral("table not found on the archive server %1").arg(db.path()));
+        entry = {s->columnText(0), s->columnText(1), s->columnText(2)};
+        const QVariant first = s->column(3);
+        c.firstRowRead = true;
+        c.firstRow = first.isNull() ? -1 : first.toLongLong();
+        db.rememberEntry(name, entry);
+    }
+    c.tableName = TableFiles::baseName(entry.fileName);
+    c.fields = TableFiles::fromFieldLines(entry.fields);
+    const QString& digest = entry.digest;
     if (!digest.isEmpty()) {
         c.isProtected = true;
         if (!TableSession::hasPasswordDigest(digest))
@@ -337,7 +349,7 @@ void TableFiles::addFields(const QString& dir, const QString& fileName, const Fi
         const QString name = PgConnection::serverName(baseName(fileName));
         db.inTransaction([&] {
             // The catalogue keeps the fields in their order: the old ones, then the new.
-            Contents c = inspectOnServer(db, fileName);
+            Contents c = inspectOnServer(db, fileName, true);
             for (const FieldDef& f : fields) {
                 db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                             .arg(db.quote(c.tableName), db.quote(f.name), serverType(f)));

@@ -494,6 +494,39 @@ private slots:
                                  TableFiles::replaceEmpty(dir_.path(), "People.db", {textField("CNP", 13)}));
     }
 
+    // A station's connections keep the tables' descriptions they have read: another station changing a table's
+    // fields is heard of, and the next opening shows them (here the other station is a second connection of this
+    // process, the one the table was read on held meanwhile, so the change comes from elsewhere).
+    void anotherStationsNewFieldsAreSeen() {
+        if (server_.isEmpty())
+            QSKIP("the server's connections");
+        {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            fill(t, {{"1", 38051.0, "ION"}});
+        }
+        {
+            PgConnection held(server_); // the connection that read the table, with its description
+            TableFiles::addFields(dir_.path(), "People.db", {intField("Corecte")});
+        }
+        // The change is told to the other connections once it is committed; it arrives within moments.
+        const auto fieldsSeen = [this] {
+            Table t(dir_.path(), "People.db");
+            t.open();
+            if (!t.locate("CNP", {"1"}) || t.asString("Nume") != QStringLiteral("ION"))
+                return -1;
+            return t.fieldCount();
+        };
+        QTRY_COMPARE(fieldsSeen(), 7);
+        Table t(dir_.path(), "People.db");
+        t.open();
+        QVERIFY(t.value("Corecte").isNull());
+        QCOMPARE(t.asString("CNP"), QStringLiteral("1")); // the first row, looked up when read
+        QVERIFY(!t.eof() && !t.bof());
+        t.next();
+        QVERIFY(t.eof());
+    }
+
     void fileNamesAreFoundRegardlessOfCase() {
         TableFiles::create(dir_.path(), "SerieSoferi.db", {textField("CNP", 13)});
         Table t(dir_.path(), "SerieSoferi.DB");
