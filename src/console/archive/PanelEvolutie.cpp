@@ -37,6 +37,10 @@ namespace {
 // The class bands, worst to best: the colours the psychologist reads a result sheet by.
 const QColor BandColours[5] = {QColor(0xf4, 0xc7, 0xc3), QColor(0xfc, 0xe0, 0xb8), QColor(0xff, 0xf5, 0xc0),
                                QColor(0xdd, 0xee, 0xd5), QColor(0xb7, 0xe1, 0xcd)};
+// The coefficients' lines: dark enough to read over every band, apart from one another.
+const QColor LineColours[] = {QColor(0x1f, 0x3f, 0xa8), QColor(0xb0, 0x20, 0x20), QColor(0x1a, 0x7a, 0x2e),
+                              QColor(0x7b, 0x2c, 0x9e), QColor(0xc0, 0x60, 0x00), QColor(0x00, 0x7a, 0x80),
+                              QColor(0x50, 0x50, 0x50), QColor(0x9e, 0x2c, 0x6b)};
 // At most this many dates are written under the chart; every date is in the table.
 constexpr int MostDateLabels = 10;
 
@@ -74,10 +78,6 @@ PanelEvolutie::PanelEvolutie(QWidget* parent) : QFrame(parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    person_ = new QLabel(this);
-    person_->setObjectName(QStringLiteral("LabelPersoanaEvolutie"));
-    person_->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
-    top->addWidget(person_);
     top->addStretch();
     auto* caption = new QLabel(QStringLiteral("Testul:"), this);
     top->addWidget(caption);
@@ -154,7 +154,6 @@ bool PanelEvolutie::showFor(const QString& dir, const QString& name, const QStri
     name_ = name;
     cnp_ = cnp;
     tests_ = std::move(tests);
-    person_->setText(name_ + QStringLiteral("    CNP ") + cnp_);
     {
         const QSignalBlocker quiet(choice_);
         for (const EvolutionTest& t : tests_)
@@ -201,7 +200,8 @@ void PanelEvolutie::fillChart(const EvolutionTest& test) {
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTitle(ChartTitle::html({QStringLiteral("EVOLUTIA CLASELOR  -  ") + test.name}));
+    chart->setTitle(ChartTitle::html(
+        {QStringLiteral("EVOLUTIA CLASELOR  -  ") + test.name, name_, QStringLiteral("CNP ") + cnp_}));
 
     // Days as the x values, so that the examinations stand as far apart as they were.
     const double first = double(test.dates.front().toJulianDay());
@@ -224,6 +224,10 @@ void PanelEvolutie::fillChart(const EvolutionTest& test) {
         dates->append(ArchiveSelection::dateText(test.dates[size_t(i)]), x);
         previous = x;
     }
+    // Slanted, so that a date keeps its whole text however close the examinations lie.
+    if (dates->count() > 4)
+        dates->setLabelsAngle(-45);
+    dates->setTruncateLabels(false);
     dates->setTitleText(QStringLiteral("Data examinarii"));
     dates->setGridLineVisible(false);
     chart->addAxis(dates, Qt::AlignBottom);
@@ -256,13 +260,12 @@ void PanelEvolutie::fillChart(const EvolutionTest& test) {
         for (QLegendMarker* m : chart->legend()->markers(band))
             m->setVisible(false);
     }
+    int colour = 0;
     for (const EvolutionCoefficient& c : test.coefficients) {
         auto* line = new QLineSeries;
         line->setName(coefficientText(c));
         line->setPointsVisible(true);
-        QPen pen = line->pen();
-        pen.setWidth(2);
-        line->setPen(pen);
+        line->setPen(QPen(LineColours[colour++ % std::size(LineColours)], 2));
         // A result not classed is a gap in its line, never a point on class 0.
         for (const EvolutionPoint& p : c.points)
             if (p.classValue >= 1 && p.classValue <= 5)

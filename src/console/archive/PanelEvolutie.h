@@ -52,7 +52,6 @@ private:
     QString name_;
     QString cnp_;
     std::vector<EvolutionTest> tests_;
-    QLabel* person_;
     QComboBox* choice_;
     QChartView* chart_;
     QTableWidget* table_;

@@ -11,8 +11,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // "EVOLUTIE" of the archive screen as the psychologist uses it: a person chosen, the tests taken more than once
@@ -25,17 +25,9 @@ class TestEvolution : public QObject {
     const QString name = QStringLiteral("POPESCU ION");
     const QDate d1{2023, 3, 5}, d2{2024, 6, 17}, d3{2025, 1, 9};
 
-    // A class and its coefficient as a test program stores them: the row of the code and date, the test's column.
     void store(const QString& code, const QDate& date, const QString& category, int test, double value,
                int classValue) {
-        for (const auto& [file, v] : {std::pair{Layouts::coefTable(category).fileName, value},
-                                      std::pair{Layouts::classTable(category).fileName, double(classValue)}}) {
-            Table t(f_->dir.path(), file);
-            t.open();
-            t.editOrAppend(Layouts::ClassKey, {code, date});
-            t.setFloat(TestColumns::classColumn(test), v);
-            t.post();
-        }
+        f_->storeResult(code, date, category, test, value, classValue);
     }
 
     // Three examinations, listed out of date order: TR at all three, RNE1 at the first and last, CIRCULATIE once.
@@ -105,7 +97,8 @@ private slots:
         f_->click("ButonEvolutie");
         QVERIFY(panel()->isVisible());
         QCOMPARE(f_->messages.count(), 0);
-        QCOMPARE(f_->w<QLabel>(panel(), "LabelPersoanaEvolutie")->text(), name + "    CNP " + cnp);
+        const QString title = f_->w<QChartView>(panel(), "GraficEvolutie")->chart()->title();
+        QVERIFY2(title.contains("TIMP REACTIE") && title.contains(name) && title.contains(cnp), qPrintable(title));
 
         // CIRCULATIE, taken once, is not offered.
         QStringList offered;
@@ -179,12 +172,11 @@ private slots:
         open();
         QTest::mouseClick(f_->w<QPushButton>(panel(), "ButonTiparireEvolutie"), Qt::LeftButton);
         QVERIFY(!pdf.lastFile().isEmpty());
-        const QString text =
-            toolOutput("pdftotext", {"-layout", "-enc", "UTF-8", pdf.lastFile(), "-"}).simplified();
-        for (const QString& expected : {QStringLiteral("EVOLUTIA REZULTATELOR - TIMP REACTIE"), name, cnp,
-                                        QStringLiteral("5/3/2023 B2 - coef timp reactie simplu 0.457 2"),
-                                        QStringLiteral("9/1/2025 B5 - coef. performanta proba 0.000 neclasat"),
-                                        QStringLiteral("17/6/2024")})
+        const QString text = toolOutput("pdftotext", {"-layout", "-enc", "UTF-8", pdf.lastFile(), "-"}).simplified();
+        for (const QString& expected :
+             {QStringLiteral("EVOLUTIA REZULTATELOR - TIMP REACTIE"), name, cnp,
+              QStringLiteral("5/3/2023 B2 - coef timp reactie simplu 0.457 2"),
+              QStringLiteral("9/1/2025 B5 - coef. performanta proba 0.000 neclasat"), QStringLiteral("17/6/2024")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in: " + text));
         QCOMPARE(toolOutput("pdfinfo", {pdf.lastFile()}).contains(QRegularExpression("Pages:\\s+2")), true);
     }
@@ -201,8 +193,7 @@ private slots:
         // Cancelled: nothing written, nothing said.
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(chooser.questions().size(), 1);
-        QCOMPARE(chooser.questions()[0].suggested,
-                 QDir(f_->dir.path()).filePath("POPESCU ION RNE1 evolutie.csv"));
+        QCOMPARE(chooser.questions()[0].suggested, QDir(f_->dir.path()).filePath("POPESCU ION RNE1 evolutie.csv"));
         QVERIFY(f_->messages.isEmpty());
 
         // A name typed without its ending gets ".csv".
