@@ -40,7 +40,8 @@ const QColor BandColours[5] = {QColor(0xf4, 0xc7, 0xc3), QColor(0xfc, 0xe0, 0xb8
 // The coefficients' lines: dark enough to read over every band, apart from one another.
 const QColor LineColours[] = {QColor(0x1f, 0x3f, 0xa8), QColor(0xb0, 0x20, 0x20), QColor(0x1a, 0x7a, 0x2e),
                               QColor(0x7b, 0x2c, 0x9e), QColor(0xc0, 0x60, 0x00), QColor(0x00, 0x7a, 0x80),
-                              QColor(0x50, 0x50, 0x50), QColor(0x9e, 0x2c, 0x6b)};
+                              QColor(0x50, 0x50, 0x50), QColor(0x9e, 0x2c, 0x6b), QColor(0x6b, 0x55, 0x00),
+                              QColor(0x00, 0x00, 0x00)};
 // At most this many dates are written under the chart; every date is in the table.
 constexpr int MostDateLabels = 10;
 
@@ -200,8 +201,8 @@ void PanelEvolutie::fillChart(const EvolutionTest& test) {
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTitle(ChartTitle::html(
-        {QStringLiteral("EVOLUTIA CLASELOR  -  ") + test.name, name_, QStringLiteral("CNP ") + cnp_}));
+    chart->setTitle(
+        ChartTitle::html({QStringLiteral("EVOLUTIA CLASELOR  -  ") + test.name, name_, QStringLiteral("CNP ") + cnp_}));
 
     // Days as the x values, so that the examinations stand as far apart as they were.
     const double first = double(test.dates.front().toJulianDay());
@@ -260,10 +261,12 @@ void PanelEvolutie::fillChart(const EvolutionTest& test) {
         for (QLegendMarker* m : chart->legend()->markers(band))
             m->setVisible(false);
     }
+    // The legend is one row: whole names while they fit there, else the codes the table spells out beside it.
+    const bool codesOnly = test.coefficients.size() > 3;
     int colour = 0;
     for (const EvolutionCoefficient& c : test.coefficients) {
         auto* line = new QLineSeries;
-        line->setName(coefficientText(c));
+        line->setName(codesOnly ? c.category : coefficientText(c));
         line->setPointsVisible(true);
         line->setPen(QPen(LineColours[colour++ % std::size(LineColours)], 2));
         // A result not classed is a gap in its line, never a point on class 0.
@@ -287,6 +290,8 @@ void PanelEvolutie::fillTable(const EvolutionTest& test) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col == 2 || col == 3)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (col == 1)
+                item->setToolTip(cells[col]); // whole, where the column cuts it
             table_->setItem(row, col, item);
         }
         ++row;
@@ -323,10 +328,11 @@ void PanelEvolutie::writeDocument(QTextDocument& document) const {
         QStringLiteral("<p style=\"font-size:14pt\"><b>EVOLUTIA REZULTATELOR  -  %1</b></p>"
                        "<p>%2    CNP %3</p>")
             .arg((test ? test->name : QString()).toHtmlEscaped(), name_.toHtmlEscaped(), cnp_.toHtmlEscaped());
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>");
+    // The header row is repeated on every page the table runs to.
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><thead><tr>");
     for (int c = 0; c < table_->columnCount(); ++c)
         html += QStringLiteral("<th>%1</th>").arg(table_->horizontalHeaderItem(c)->text().toHtmlEscaped());
-    html += QStringLiteral("</tr>");
+    html += QStringLiteral("</tr></thead>");
     for (int r = 0; r < table_->rowCount(); ++r) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < table_->columnCount(); ++c) {
@@ -346,7 +352,8 @@ void PanelEvolutie::print() {
         return;
     QTextDocument document;
     writeDocument(document);
-    ChartPrinting::printWithDocument(*chart_, title(), document);
+    // The chart shares the screen with the table: on paper it takes the whole landscape page.
+    ChartPrinting::printWithDocument(*chart_, title(), document, ChartPrinting::Layout::PageShaped);
 }
 
 void PanelEvolutie::exportCsv() {

@@ -65,14 +65,17 @@ class TestEvolution : public QObject {
         }
         return out;
     }
-    // The points of a coefficient's line: (date, class).
+    // The points of a coefficient's line, named as its legend names it: (date, class); one invalid point when the
+    // chart has no such line.
     QList<std::pair<QDate, int>> line(const QString& seriesName) {
-        QList<std::pair<QDate, int>> points;
         for (QAbstractSeries* s : f_->w<QChartView>(panel(), "GraficEvolutie")->chart()->series())
-            if (s->name() == seriesName)
+            if (s->name() == seriesName && s->type() == QAbstractSeries::SeriesTypeLine) {
+                QList<std::pair<QDate, int>> points;
                 for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
                     points.append({QDate::fromJulianDay(qint64(p.x())), int(p.y())});
-        return points;
+                return points;
+            }
+        return {{QDate(), -1}};
     }
     void open() {
         f_->form.showScreen();
@@ -127,8 +130,9 @@ private slots:
         QCOMPARE(table()->item(1, 3)->text(), QStringLiteral("4"));
         QCOMPARE(table()->item(9, 0)->text(), QStringLiteral("9/1/2025"));
         QCOMPARE(table()->item(9, 3)->text(), QStringLiteral("2"));
-        QCOMPARE(line("B2 - coef. timp reactie simplu"), (QList<P>{{d1, 4}, {d3, 2}}));
-        QVERIFY(line("B1 - coef. eficienta perceptiv motorie").isEmpty()); // nothing stored: nothing drawn
+        // Eight lines: the legend names them by their codes, which the table spells out.
+        QCOMPARE(line("B2"), (QList<P>{{d1, 4}, {d3, 2}}));
+        QVERIFY(line("B1").isEmpty()); // nothing stored: nothing drawn
 
         // Esc closes it, as every panel of the screen; the person stays chosen.
         QTest::keyClick(choice(), Qt::Key_Escape);
