@@ -62,14 +62,14 @@ QSet<int> takenFlags(const QString& dir, const ExamKey& key, int first, int last
 }
 
 std::map<QDate, QSet<int>> takenFlagsByDate(const QString& dir, const QString& cnp, int first, int last) {
-    // In physical order: of two rows of one date the later one counts.
+    // In physical order: of two rows of one date the first counts, the one a locate finds.
     Query q(dir, QStringLiteral("SELECT * FROM %1 WHERE CNP = :c ORDER BY rowid")
                      .arg(TableFiles::quote(TableFiles::baseName(Layouts::testEfSoferi().fileName))));
     q.setParam(0, cnp);
     q.open();
     std::map<QDate, QSet<int>> taken;
     for (q.first(); !q.eof(); q.next())
-        taken[q.asDate(1)] = flagsOf(q, first, last);
+        taken.try_emplace(q.asDate(1), flagsOf(q, first, last));
     return taken;
 }
 

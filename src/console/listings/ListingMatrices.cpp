@@ -9,6 +9,8 @@
 #include "tables/TableFiles.h"
 #include "ui/Messages.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace {
@@ -41,8 +43,8 @@ bool readRow(const QString& dir, const QString& file, const ExamKey& key, std::a
 }
 
 // Every row of the code in a class or coefficient table, handed over with its date; false when the table cannot
-// be read. Rows in physical order, so that of two rows of one date the later one counts, as a locate-and-edit
-// store would have left it.
+// be read. Of two rows of one date the first in physical order counts, the one a locate finds, as for one
+// examination.
 bool readRows(const QString& dir, const QString& file, const QString& cnp,
               const std::function<void(const QDate&, const DataSet&)>& row) {
     try {
@@ -50,8 +52,12 @@ bool readRows(const QString& dir, const QString& file, const QString& cnp,
                          .arg(TableFiles::quote(TableFiles::baseName(file))));
         q.setParam(0, cnp);
         q.open();
+        QSet<QDate> seen;
         for (q.first(); !q.eof(); q.next())
-            row(q.asDate(1), q);
+            if (const QDate date = q.asDate(1); !seen.contains(date)) {
+                seen.insert(date);
+                row(date, q);
+            }
         return true;
     } catch (const DatabaseError&) {
         return false;
