@@ -6,11 +6,15 @@
 //
 //     build-rel/bin/bench_evolution [--runs N]
 //
-// Release build, the shared 2-core machine, 10 runs, medians wall / cpu in ms:
-//   EVOLUTIE, 60 examinations: shown and painted        91.1 / 61.1   (slowest 108.8)
-//   EVOLUTIE, 60 examinations: another test chosen      49.7 / 36.6
-//     of which the read (tests done, 42 tables)         37.9 / 35.1
-//   EVOLUTIE, 3-4 examinations: shown and painted       71.2 / 53.5
+// Release build, the shared 2-core machine, medians wall / cpu in ms (slowest run in brackets); the second column at a
+// load of 4 from other builds:
+//                                                       10 runs              20 runs, load 4
+//   EVOLUTIE, 60 examinations: shown and painted     91.5 / 57.5 (126)    111.2 / 70.6 (151)
+//   EVOLUTIE, 60 examinations: another test chosen   42.7 / 36.7 (66)      66.7 / 55.2 (115)
+//     of which the read (tests done, 42 tables)      52.0 / 35.7 (92)      52.8 / 35.6 (115)
+//   EVOLUTIE, 3-4 examinations: shown and painted   128.7 / 67.4 (154)    153.5 / 90.4 (217)
+// A subject seen for the first time costs more than the busy one opened again: its rows' pages are not yet in the
+// caches.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"
