@@ -13,8 +13,8 @@
 //   EVOLUTIE, 60 examinations: another test chosen   42.7 / 36.7 (66)      66.7 / 55.2 (115)
 //     of which the read (tests done, 42 tables)      52.0 / 35.7 (92)      52.8 / 35.6 (115)
 //   EVOLUTIE, 3-4 examinations: shown and painted   128.7 / 67.4 (154)    153.5 / 90.4 (217)
-// A subject seen for the first time costs more than the busy one opened again: its rows' pages are not yet in the
-// caches.
+// A subject seen for the first time costs more than the busy one opened again, likely because its rows' pages are
+// not yet in the caches.
 
 #include "ArchiveFixture.h"
 #include "BenchSupport.h"

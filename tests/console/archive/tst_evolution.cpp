@@ -152,19 +152,28 @@ private slots:
         QTest::addColumn<QList<QDate>>("dates");
         QTest::addColumn<QStringList>("firstFlags");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one examination") << QList<QDate>{d1} << QStringList{"TR"} << PanelEvolutie::OneExaminationText;
+        QTest::addColumn<bool>("testsDoneLost");
+        QTest::newRow("one examination") << QList<QDate>{d1} << QStringList{"TR"} << PanelEvolutie::OneExaminationText
+                                         << false;
         QTest::newRow("two rows of one day")
-            << QList<QDate>{d1, d1} << QStringList{"TR"} << PanelEvolutie::OneExaminationText;
+            << QList<QDate>{d1, d1} << QStringList{"TR"} << PanelEvolutie::OneExaminationText << false;
         QTest::newRow("no test taken twice")
-            << QList<QDate>{d1, d2} << QStringList{"RNE"} << PanelEvolutie::NoTestTwiceText;
+            << QList<QDate>{d1, d2} << QStringList{"RNE"} << PanelEvolutie::NoTestTwiceText << false;
+        QTest::newRow("the tests done unreadable")
+            << QList<QDate>{d1, d2} << QStringList{"TR"} << PanelEvolutie::CannotReadText << true;
     }
     void nothingToCompareIsSaid() {
         QFETCH(QList<QDate>, dates);
         QFETCH(QStringList, firstFlags);
         QFETCH(QString, message);
+        QFETCH(bool, testsDoneLost);
         for (int i = 0; i < dates.size(); ++i)
             f_->addExam(cnp, name, dates[i], i == 0 ? firstFlags : QStringList{"TR"});
-        open();
+        f_->form.showScreen();
+        f_->chooseName(name);
+        if (testsDoneLost)
+            QVERIFY(QFile::remove(QDir(f_->dir.path()).filePath("TestEfSoferi.db")));
+        f_->click("ButonEvolutie");
         QVERIFY(!panel()->isVisible());
         QCOMPARE(f_->messages.texts(), QStringList{message});
     }
