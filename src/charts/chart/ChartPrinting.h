@@ -16,8 +16,10 @@ enum class Layout {
 // print dialog in the programs). False when the user cancelled or nothing was printed.
 bool print(QChartView& view, const QString& title, Layout layout = Layout::AsShown);
 
-// Prints, in one landscape job, the chart as shown filling the first page and then the document (tables, figures
-// that go with the chart) on the pages after it. False when the user cancelled or nothing was printed.
-bool printWithDocument(QChartView& view, const QString& title, const QTextDocument& document);
+// Prints, in one landscape job, the chart (as shown, or laid out in the page's shape) filling the first page and then
+// the document (tables, figures that go with the chart) on the pages after it. False when the user cancelled or nothing
+// was printed.
+bool printWithDocument(QChartView& view, const QString& title, const QTextDocument& document,
+                       Layout layout = Layout::AsShown);
 
 } // namespace ChartPrinting

@@ -3,6 +3,7 @@
 #include "ArchiveNotices.h"
 #include "ArchiveStyle.h"
 #include "Form2.h"
+#include "PanelEvolutie.h"
 #include "PasswordDlg.h"
 #include "ResultCard.h"
 #include "domain/Cnp.h"
@@ -34,9 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QStringListModel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStringListModel>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -63,6 +64,7 @@ const ButtonRule Rules[] = {
     {"ButonTerminare", "TERMINARE", Needs::Always},
     {"ColorButton2", "SCHIMBA PAROLA", Needs::Always},
     {"ButonStergeFisa", "STERGE FISA", Needs::Person},
+    {"ButonEvolutie", "EVOLUTIE", Needs::Person},
     {"ButonAviz", "ELIBERARE AVIZ", Needs::Examination},
     {"ButonTiparesteAviz", "TIPARESTE AVIZ MT", Needs::Examination},
     {"ButonPolitie", "TIPARESTE AVIZ COLEGIU", Needs::Examination},
@@ -99,6 +101,7 @@ TArhivaSoferiForma::TArhivaSoferiForma(QWidget* parent) : QWidget(parent) {
     setAction(QStringLiteral("ColorButton2"), [this] { changePassword(); });
     setAction(QStringLiteral("ButonStergeFisa"), [this] { deleteRecord(); });
     setAction(QStringLiteral("ButonVizualizareTeste"), [this] { showTestPanel(); });
+    setAction(QStringLiteral("ButonEvolutie"), [this] { showEvolution(); });
     setAction(QStringLiteral("ButonAlteDate"), [this] {
         // Over the personal data, from the group's top: its strip takes the title's place.
         const QRect area = datePersonale_->rect();
@@ -215,8 +218,8 @@ void TArhivaSoferiForma::build() {
     grid->addWidget(examArea_, 1, 1);
 
     auto* right = new QVBoxLayout;
-    for (const char* n :
-         {"ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonAviz", "ButonTiparesteAviz", "ButonPolitie"})
+    for (const char* n : {"ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonEvolutie", "ButonAviz",
+                          "ButonTiparesteAviz", "ButonPolitie"})
         right->addWidget(buttonNamed(n));
     right->addStretch();
     grid->addLayout(right, 1, 2);
@@ -283,8 +286,8 @@ void TArhivaSoferiForma::build() {
         view->setTabKeyNavigation(false);
     QList<QWidget*> order{names_, search_, examinari_};
     for (const char* n : {"ButonVizualizareTeste", "ButonIntroducereCH", "ButonListareTeste", "ButonProfilPsihologic",
-                          "ButonProfilStres", "ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonAviz",
-                          "ButonTiparesteAviz", "ButonPolitie", "ButonAlteDate"})
+                          "ButonProfilStres", "ButonTerminare", "ColorButton2", "ButonStergeFisa", "ButonEvolutie",
+                          "ButonAviz", "ButonTiparesteAviz", "ButonPolitie", "ButonAlteDate"})
         order << buttonNamed(n);
     order << duplicatCnp_;
     for (const char* n : reportButtons)
@@ -351,6 +354,9 @@ void TArhivaSoferiForma::build() {
     connect(printList_, &QPushButton::clicked, this, &TArhivaSoferiForma::printCard);
     connect(saveList_, &QPushButton::clicked, this, &TArhivaSoferiForma::saveCard);
     PanelCloser::escapeClosesFrontPanel(this);
+
+    // The person's results across examinations, over the whole screen below the strip.
+    evolutie_ = new PanelEvolutie(this);
 
     connect(names_, &QListView::clicked, this, [this] { reset(true); });
     EventAction::onMovingKey(names_, [this] { reset(true); });
@@ -464,6 +470,7 @@ void TArhivaSoferiForma::reset(bool hideOverlays) {
         for (QWidget* w : std::initializer_list<QWidget*>{panelDetalii_, card_})
             w->hide();
         hideControls(NoticeOverlays);
+        evolutie_->finish();
     }
     stresDone_ = false;
     sel_.CNPCurent.clear();
@@ -750,6 +757,14 @@ void TArhivaSoferiForma::showTestPanel() {
                                std::max(area.height(), panelDetalii_->minimumSizeHint().height()));
     panelDetalii_->show();
     panelDetalii_->raise();
+}
+
+void TArhivaSoferiForma::showEvolution() {
+    QList<QDate> dates;
+    for (const ExaminationRow& r : sel_.Examinari)
+        dates << r.date;
+    evolutie_->setGeometry(overlayArea());
+    evolutie_->showFor(dir(), sel_.NumeCurent, sel_.CNPCurent, dates);
 }
 
 void TArhivaSoferiForma::showResultCard(int labelIndex) {

@@ -20,6 +20,7 @@ class QPushButton;
 class QTableWidget;
 class ColorButton;
 class Form2;
+class PanelEvolutie;
 class PasswordDlg;
 class Query;
 class RichTextView;
@@ -77,6 +78,7 @@ private:
     void showPerson();
     void showSelection();
     void showTestPanel();
+    void showEvolution();
     void showResultCard(int labelIndex);
     void printCard();
     void saveCard();
@@ -123,4 +125,5 @@ private:
     QPushButton* saveList_;
     QHash<QString, QPushButton*> buttons_;
     QCheckBox* led_;
+    PanelEvolutie* evolutie_;
 };

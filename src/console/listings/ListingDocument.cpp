@@ -2,7 +2,9 @@
 
 #include "domain/TestFlag.h"
 #include "layouts/Layouts.h"
+#include "tables/Query.h"
 #include "tables/Table.h"
+#include "tables/TableFiles.h"
 
 #include <QLocale>
 #include <QTextBlockFormat>
@@ -39,15 +41,35 @@ void appendLine(QTextCursor& cursor, const QString& text) {
     addBlock(cursor, text, Qt::AlignLeft, Indent);
 }
 
+namespace {
+
+QSet<int> flagsOf(const DataSet& row, int first, int last) {
+    QSet<int> taken;
+    for (int p = first; p <= last && p < row.fieldCount(); ++p)
+        if (TestFlag::isDone(row.asString(p)))
+            taken.insert(p);
+    return taken;
+}
+
+} // namespace
+
 QSet<int> takenFlags(const QString& dir, const ExamKey& key, int first, int last) {
     Table t(dir, Layouts::testEfSoferi().fileName);
     t.open();
-    QSet<int> taken;
     if (!t.locate(Layouts::ArchiveKey, key.values()))
-        return taken;
-    for (int p = first; p <= last && p < t.fieldCount(); ++p)
-        if (TestFlag::isDone(t.asString(p)))
-            taken.insert(p);
+        return {};
+    return flagsOf(t, first, last);
+}
+
+std::map<QDate, QSet<int>> takenFlagsByDate(const QString& dir, const QString& cnp, int first, int last) {
+    // In physical order: of two rows of one date the first counts, the one a locate finds.
+    Query q(dir, QStringLiteral("SELECT * FROM %1 WHERE CNP = :c ORDER BY rowid")
+                     .arg(TableFiles::quote(TableFiles::baseName(Layouts::testEfSoferi().fileName))));
+    q.setParam(0, cnp);
+    q.open();
+    std::map<QDate, QSet<int>> taken;
+    for (q.first(); !q.eof(); q.next())
+        taken.try_emplace(q.asDate(1), flagsOf(q, first, last));
     return taken;
 }
 

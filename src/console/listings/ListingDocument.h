@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <map>
 
 class QTextCursor;
 class QTextDocument;
@@ -25,5 +26,9 @@ void appendLine(QTextCursor& cursor, const QString& text);
 // The TestEfSoferi.db positions from `first` to `last` that hold "D" in the examination's row; none when the row is
 // missing. Throws DatabaseError when the table cannot be read.
 QSet<int> takenFlags(const QString& dir, const ExamKey& key, int first, int last);
+
+// The same for every examination of a subject at once, by date, read through the code's index. Throws DatabaseError
+// when the table cannot be read.
+std::map<QDate, QSet<int>> takenFlagsByDate(const QString& dir, const QString& cnp, int first, int last);
 
 } // namespace ListingDocument

@@ -4,12 +4,28 @@
 #include "domain/Rounding.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
+#include "tables/Query.h"
 #include "tables/Table.h"
+#include "tables/TableFiles.h"
 #include "ui/Messages.h"
+
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
-// Positions 2 to 51 of the examination's row, test t at t + 1; false when the table cannot be read.
+// Positions 2 to 51 of the current row, test t at t + 1: classes rounded, values as stored.
+template <typename Store> void copyRow(const DataSet& t, std::array<Store, 50>& row) {
+    for (int test = 1; test <= ListingMatrices::Tests && test + 1 < t.fieldCount(); ++test) {
+        if constexpr (std::is_integral_v<Store>)
+            row[size_t(test - 1)] = Store(roundHalfEven(t.asFloat(test + 1)));
+        else
+            row[size_t(test - 1)] = t.asFloat(test + 1);
+    }
+}
+
+// The examination's row; false when the table cannot be read.
 template <typename Store>
 bool readRow(const QString& dir, const QString& file, const ExamKey& key, std::array<Store, 50>& row) {
     row.fill(Store{});
@@ -18,15 +34,32 @@ bool readRow(const QString& dir, const QString& file, const ExamKey& key, std::a
         t.open();
         if (!t.locate(Layouts::ClassKey, key.values()))
             return true;
-        for (int test = 1; test <= ListingMatrices::Tests; ++test) {
-            if constexpr (std::is_integral_v<Store>)
-                row[size_t(test - 1)] = Store(roundHalfEven(t.asFloat(test + 1)));
-            else
-                row[size_t(test - 1)] = t.asFloat(test + 1);
-        }
+        copyRow(t, row);
         return true;
     } catch (const DatabaseError&) {
         row.fill(Store{});
+        return false;
+    }
+}
+
+// Every row of the code in a class or coefficient table, handed over with its date; false when the table cannot
+// be read. Of two rows of one date the first in physical order counts, the one a locate finds, as for one
+// examination.
+bool readRows(const QString& dir, const QString& file, const QString& cnp,
+              const std::function<void(const QDate&, const DataSet&)>& row) {
+    try {
+        Query q(dir, QStringLiteral("SELECT * FROM %1 WHERE CNP = :c ORDER BY rowid")
+                         .arg(TableFiles::quote(TableFiles::baseName(file))));
+        q.setParam(0, cnp);
+        q.open();
+        QSet<QDate> seen;
+        for (q.first(); !q.eof(); q.next())
+            if (const QDate date = q.asDate(1); !seen.contains(date)) {
+                seen.insert(date);
+                row(date, q);
+            }
+        return true;
+    } catch (const DatabaseError&) {
         return false;
     }
 }
@@ -49,6 +82,26 @@ void ListingMatrices::load(const QString& dir, const ExamKey& key) {
         if (!readRow(dir, file, key, classes_[size_t(c)]))
             messages().plain(QStringLiteral("Nu s-a putut extrage clasele din tabelul ") + file);
     }
+}
+
+std::map<QDate, ListingMatrices> ListingMatrices::loadAll(const QString& dir, const QString& cnp) {
+    std::map<QDate, ListingMatrices> all;
+    const QStringList& codes = Categories::codes();
+    for (int c = 0; c < Categories; ++c) {
+        const QString file = Layouts::coefTable(codes[c]).fileName;
+        if (!readRows(dir, file, cnp, [&all, c](const QDate& date, const DataSet& row) {
+                copyRow(row, all[date].coefficients_[size_t(c)]);
+            }))
+            messages().plain(QStringLiteral("Nu s-a putut extrage coeficientii din tabelul ") + file);
+    }
+    for (int c = 0; c < Categories; ++c) {
+        const QString file = Layouts::classTable(codes[c]).fileName;
+        if (!readRows(dir, file, cnp, [&all, c](const QDate& date, const DataSet& row) {
+                copyRow(row, all[date].classes_[size_t(c)]);
+            }))
+            messages().plain(QStringLiteral("Nu s-a putut extrage clasele din tabelul ") + file);
+    }
+    return all;
 }
 
 double ListingMatrices::coefficient(const QString& category, int test) const {

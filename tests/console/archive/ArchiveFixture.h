@@ -12,7 +12,6 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -108,6 +107,19 @@ public:
         for (const QString& f : flags)
             t.setString(f, "D");
         t.post();
+    }
+
+    // A class and its coefficient as a test program stores them: the row of the code and date, the test's column.
+    void storeResult(const QString& cnp, const QDate& date, const QString& category, int test, double value,
+                     int classValue) {
+        for (const auto& [file, v] : {std::pair{Layouts::coefTable(category).fileName, value},
+                                      std::pair{Layouts::classTable(category).fileName, double(classValue)}}) {
+            Table t(dir.path(), file);
+            t.open();
+            t.editOrAppend(Layouts::ClassKey, {cnp, date});
+            t.setFloat(test + 1, v); // the test's column in every class and coefficient table
+            t.post();
+        }
     }
 
     void setManualNames(const QStringList& names) {

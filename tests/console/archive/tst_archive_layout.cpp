@@ -2,6 +2,7 @@
 #include "archive/ArchiveReport.h"
 #include "archive/PanelVizualizare.h"
 #include "battery/PsychologistRegistry.h"
+#include "domain/TestColumns.h"
 #include "support/PdfCapture.h"
 #include "ui/PanelCloser.h"
 #include "ui/RomanianLocale.h"
@@ -80,9 +81,12 @@ class TestArchiveLayout : public QObject {
     }
 
     void addData() {
-        // Ten examinations, the last with a notice given and a manual test done.
-        for (int i = 0; i < 10; ++i)
-            f_->addExam(Cnp, LongName, QDate(2016 + i, 3, 5), {"Man1"});
+        // Ten examinations, the last with a notice given and a manual test done; TR at each, for EVOLUTIE.
+        for (int i = 0; i < 10; ++i) {
+            f_->addExam(Cnp, LongName, QDate(2016 + i, 3, 5), {"Man1", "TR"});
+            f_->storeResult(Cnp, QDate(2016 + i, 3, 5), "B2", TestColumns::Tr, 0.3 + i * 0.01, 1 + i % 5);
+            f_->storeResult(Cnp, QDate(2016 + i, 3, 5), "B5", TestColumns::Tr, 60 + i, 5 - i % 4);
+        }
         {
             Table p(f_->dir.path(), "PilotSoferi.db");
             p.open();
@@ -115,6 +119,8 @@ class TestArchiveLayout : public QObject {
             f_->click("l1");
         } else if (panel == "BuletinCod") {
             f_->click("ButonCoduri");
+        } else if (panel == "PanelEvolutie") {
+            f_->click("ButonEvolutie");
         } else if (panel == "PanelSiglaAntet") {
             f_->click("ButonSiglaAntet");
         } else if (panel == "PanelParola") {
@@ -235,6 +241,7 @@ private slots:
             {"PanelRaportareDate", "ButonAbandonRaportare", true},
             {"PanelVizualizare", "ButonTerminareVizualizare", false},
             {"ListaAviz", "", false},
+            {"PanelEvolutie", "ButonInchide", false},
         };
         for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)})
             for (const auto& [panel, closer, small] : panels)
@@ -332,14 +339,31 @@ private slots:
             QTest::keyClick(focus(), Qt::Key_Tab);
             walked << focus()->objectName();
         }
-        const QStringList expected{"ButonVizualizareTeste", "ButonIntroducereCH", "ButonListareTeste",
-                                   "ButonProfilPsihologic", "ButonTerminare",     "ColorButton2",
-                                   "ButonStergeFisa",       "ButonAviz",          "ButonTiparesteAviz",
-                                   "ButonPolitie",          "ButonAlteDate",      "ButonRaportareDate",
-                                   "ButonTiparireRaport",   "ButonListare",       "ButonCoduri",
-                                   "ButonSiglaAntet",       "ButonListaAvize",    "ButonSalveazaTabele",
-                                   "ButonEtalonare",        "ButonGenerareTeste", "Led",
-                                   "ListaNumePsiho",        "EditCautare",        "Examinari"};
+        const QStringList expected{"ButonVizualizareTeste",
+                                   "ButonIntroducereCH",
+                                   "ButonListareTeste",
+                                   "ButonProfilPsihologic",
+                                   "ButonTerminare",
+                                   "ColorButton2",
+                                   "ButonStergeFisa",
+                                   "ButonEvolutie",
+                                   "ButonAviz",
+                                   "ButonTiparesteAviz",
+                                   "ButonPolitie",
+                                   "ButonAlteDate",
+                                   "ButonRaportareDate",
+                                   "ButonTiparireRaport",
+                                   "ButonListare",
+                                   "ButonCoduri",
+                                   "ButonSiglaAntet",
+                                   "ButonListaAvize",
+                                   "ButonSalveazaTabele",
+                                   "ButonEtalonare",
+                                   "ButonGenerareTeste",
+                                   "Led",
+                                   "ListaNumePsiho",
+                                   "EditCautare",
+                                   "Examinari"};
         QCOMPARE(walked, expected);
     }
 
