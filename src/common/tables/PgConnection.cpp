@@ -23,6 +23,7 @@ struct PgConnection::Session {
     QByteArray settings; // the session settings applied
     QHash<QString, CatalogueEntry> catalogue;
     QHash<QByteArray, QByteArray> prepared; // the statement's text, its name on the server
+    QSet<QByteArray> seen;                  // statements run once, unprepared
     int nextName = 0;
 };
 
@@ -257,7 +258,7 @@ private:
     mutable int rows_ = 0;
 };
 
-// Statements one connection keeps prepared at most.
+// Statements one connection keeps prepared (and remembers having run once) at most.
 constexpr qsizetype MaxPrepared = 1000;
 
 bool hasInputWaiting(PGconn* c) {
@@ -711,6 +712,15 @@ PGresult* PgConnection::run(const QByteArray& sql, const std::vector<const char*
         return PQexecParams(conn_, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
     QByteArray name = session_->prepared.value(sql);
     if (name.isEmpty()) {
+        // Preparing costs a round trip of its own: a statement is prepared when it comes a second time.
+        if (!session_->seen.contains(sql)) {
+            if (session_->seen.size() >= MaxPrepared)
+                session_->seen.clear();
+            session_->seen.insert(sql);
+            return PQexecParams(conn_, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr,
+                                0);
+        }
+        session_->seen.remove(sql);
         // Statements are kept for the connection's life; a connection that has gathered very many lets them go.
         if (session_->prepared.size() >= MaxPrepared) {
             Result drop(PQexec(conn_, "DEALLOCATE ALL"), PQclear);
