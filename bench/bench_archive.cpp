@@ -91,6 +91,26 @@
 // own parsing and planning and the rest the two processes waking each other on two busy cores. What would take it under: the tables' descriptions kept per
 // connection (told of changes by the server's notifications) with the first row read only when asked for, and
 // statements prepared once per connection. A deletion is faster on the server: SQLite's re-reads every file after it.
+//
+// Then each pooled connection kept the tables' descriptions it had read (cleared by the catalogue's notification), a
+// server table's first row was looked up only when needed, and statements run again were prepared: opening a known
+// table and locating a row became one round trip. 20 runs, a server already up, load 2-2.5, medians in ms:
+//
+//     step                                SQLite   server  ratio
+//     showing the screen (name list)        26.2     20.8   0.79
+//     quick search for a name prefix         2.0      2.0   1.00
+//     choosing a name (3-4 exams)            5.0      5.1   1.03
+//     choosing a name (60 exams)             5.3      5.1   0.97
+//     choosing a CNP in DuplicatCNP          4.9      4.8   0.98
+//     choosing an examination                2.2      2.1   1.00
+//     showing a card (manual test)           2.1      2.1   1.01
+//     LISTARE TESTE                         17.2     14.5   0.84
+//     deleting a person                    230.2     38.8   0.17
+//
+// The console's deletion reads every table through again before its commit (a damaged index must not let a row of
+// the person survive a deletion said to be done); SQLite alone doing that same work is printed beside the plain
+// delete. 10 runs, load 3.7 (other builds): console 777, SQLite's plain delete 579 (1.34), with the same re-read 723
+// (1.07).
 
 #include "ArchiveFixture.h"
 #include "ArchiveServerFixture.h"
