@@ -110,11 +110,23 @@
 // The console's deletion reads every table through again before its commit (a damaged index must not let a row of
 // the person survive a deletion said to be done); SQLite alone doing that same work is printed beside the plain
 // delete. 10 runs, load 3.7 (other builds): console 777, SQLite's plain delete 579 (1.34), with the same re-read 723
-// (1.07).
+// (1.07). Quieter (load 1.9): console 225, plain 93 (2.43), the same re-read 246 (0.92).
+//
+// 1,000,000 examinations (the fixture made before, brought from schema 2 to 3 in 0.2 s), 5 runs, load 0.9-1.5,
+// medians in ms, console / SQLite alone / ratio:
+//
+//     showing the screen with its name list      240     520 (distinct, sorted)        0.46
+//     choosing a name (3-4 examinations)         9.4      85                           0.11
+//     choosing a name (60 examinations)         10.5      80                           0.13
+//     choosing a CNP in DuplicatCNP              6.1     0.4 (the query alone)        (screen)
+//     choosing an examination 1.6, a card 2.6, LISTARE TESTE 16.8, quick search 11.1
+//     deleting a person                         1208     560 plain (2.16); 2090 with the same re-read (0.58)
+//     peak memory 158 MB (33 MB before the screen was made)
 
 #include "ArchiveFixture.h"
 #include "ArchiveServerFixture.h"
 #include "BenchServer.h"
+#include "BenchScreen.h"
 #include "BenchSupport.h"
 #include "archive/Form2.h"
 #include "archive/PasswordDlg.h"
@@ -140,21 +152,13 @@
 
 namespace {
 
-using BenchSupport::cpuMs;
 using BenchSupport::peakKb;
-using BenchSupport::Steady;
 
-[[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "bench_archive: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-template <typename T> T* child(QWidget* in, const QString& name) {
-    T* w = in->findChild<T*>(name);
-    if (!w)
-        fail(QStringLiteral("no widget %1").arg(name));
-    return w;
-}
+using BenchScreen::child;
+using BenchScreen::fail;
+using BenchScreen::settle;
+using BenchScreen::Step;
+using BenchScreen::timed;
 
 // A user's double-click at the centre of a cell of a view: press, release, double-click, release.
 void doubleClick(QAbstractItemView* view, const QModelIndex& index) {
@@ -172,28 +176,6 @@ void doubleClick(QAbstractItemView* view, const QModelIndex& index) {
 void pressReturn(QWidget* w) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-}
-
-// Everything the action left for the event loop, painting included, is done before the clock stops.
-void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
-struct Step {
-    const char* name;
-    std::vector<double> ms;
-    std::vector<double> cpuMs = {}; // the process's own processor time: what the step costs, whatever else runs
-};
-
-// Runs the action and lets the screen settle, adding its wall and processor time to the step.
-void timed(Step& step, const std::function<void()>& action) {
-    const auto t0 = Steady::now();
-    const double c0 = cpuMs();
-    action();
-    settle();
-    step.ms.push_back(BenchSupport::msBetween(t0, Steady::now()));
-    step.cpuMs.push_back(cpuMs() - c0);
 }
 
 // The first subject from s on whose name no other code carries.

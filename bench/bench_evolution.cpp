@@ -17,6 +17,7 @@
 // not yet in the caches.
 
 #include "ArchiveFixture.h"
+#include "BenchScreen.h"
 #include "BenchSupport.h"
 
 #include "archive/Evolution.h"
@@ -38,36 +39,12 @@
 
 namespace {
 
-using BenchSupport::Steady;
 
-[[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "bench_evolution: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-template <typename T> T* child(QWidget* in, const QString& name) {
-    T* w = in->findChild<T*>(name);
-    if (!w)
-        fail(QStringLiteral("no widget %1").arg(name));
-    return w;
-}
-
-struct Step {
-    const char* name;
-    std::vector<double> ms = {};
-    std::vector<double> cpuMs = {};
-};
-
-// The action and what it left for the event loop, painting included.
-void timed(Step& step, const std::function<void()>& action) {
-    const auto t0 = Steady::now();
-    const double c0 = BenchSupport::cpuMs();
-    action();
-    QApplication::processEvents();
-    QApplication::processEvents();
-    step.ms.push_back(BenchSupport::msBetween(t0, Steady::now()));
-    step.cpuMs.push_back(BenchSupport::cpuMs() - c0);
-}
+using BenchScreen::child;
+using BenchScreen::fail;
+using BenchScreen::settle;
+using BenchScreen::Step;
+using BenchScreen::timed;
 
 void print(const Step& s) {
     std::printf("%-52s %9.1f %9.1f %9.1f\n", s.name, BenchSupport::percentile(s.ms, 50),
