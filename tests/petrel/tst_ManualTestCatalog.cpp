@@ -148,6 +148,37 @@ private slots:
         QCOMPARE(storedNames(dir.path()), QStringList(ManualTestCatalog::Positions));
     }
 
+    // A making cut short between the table and its name (the program killed) leaves the empty table: the same name
+    // makes the test again. A table under the name that holds results, or is not a manual test's, still refuses it.
+    void aTestWhoseMakingWasCutShortIsMadeAgain() {
+        TestDataDir dir;
+        QVERIFY(dir.isValid());
+        const TableLayout left = Layouts::manualTest("MEMORIE", {intField("Corecte")});
+        TableFiles::create(dir.path(), left.fileName, left.fields);
+        ManualTestCatalog catalog(dir.path());
+        const ManualTestCatalog::Outcome done = catalog.create("Memorie", {textField("Obs", 10)});
+        QVERIFY2(done.ok(), qPrintable(done.problem));
+        QCOMPARE(storedNames(dir.path()).value(0), "Memorie");
+        QCOMPARE(catalog.valueColumns("Memorie"), FieldList{textField("Obs", 10)});
+
+        const TableLayout held = Layouts::manualTest("ATENTIE", {intField("Corecte")});
+        TableFiles::create(dir.path(), held.fileName, held.fields);
+        {
+            Table t(dir.path(), held.fileName);
+            t.open();
+            t.append();
+            t.setString("CNP", "1850312123456");
+            t.post();
+        }
+        TableFiles::create(dir.path(), "Altceva.dbf", {textField("CNP", 13)});
+        for (const QString& name : {QStringLiteral("ATENTIE"), QStringLiteral("Altceva")})
+            QCOMPARE(catalog.create(name, {intField("Corecte")}).problem,
+                     QStringLiteral("Exista deja un test sau un tabel cu denumirea %1").arg(name));
+        Table t(dir.path(), held.fileName);
+        t.open();
+        QCOMPARE(t.recordCount(), 1);
+    }
+
     void noFreePositionMakesNothing() {
         TestDataDir dir;
         QVERIFY(dir.isValid());

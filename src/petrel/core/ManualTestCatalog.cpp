@@ -21,6 +21,29 @@ bool sameName(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// The table a creation cut short left behind (the program stopped after making it, before naming it): under the
+// name, named at no position, with a manual test's subject columns and no row. Nothing can have stored into it.
+bool isLeftover(const QString& dir, const QString& name, const QStringList& names) {
+    for (const QString& other : names)
+        if (sameName(other, name))
+            return false;
+    if (!TableFiles::exists(dir, resultsFile(name)))
+        return false;
+    try {
+        Table t(dir, resultsFile(name));
+        t.open();
+        const FieldList subject = Layouts::manualTest(name, {}).fields;
+        if (!t.isEmpty() || t.fieldCount() <= int(subject.size()))
+            return false;
+        for (int i = 0; i < int(subject.size()); ++i)
+            if (t.field(i) != subject[size_t(i)])
+                return false;
+        return true;
+    } catch (const DatabaseError&) {
+        return false; // a table that cannot be read is never taken for one
+    }
+}
+
 } // namespace
 
 ManualTestCatalog::ManualTestCatalog(QString dataDir) : dataDir_(std::move(dataDir)) {}
@@ -81,6 +104,14 @@ ManualTestCatalog::Outcome ManualTestCatalog::create(const QString& name, const 
     }
     if (!current.contains(QString()))
         return {QStringLiteral("Nu mai este nici-o pozitie libera: toate cele %1 pozitii au teste").arg(Positions)};
+    // A test whose making was cut short is made again, over its empty table.
+    if (isLeftover(dataDir_, name, current)) {
+        try {
+            TableFiles::remove(dataDir_, resultsFile(name));
+        } catch (const DatabaseError&) {
+            return {QStringLiteral("Nu se poate crea tabelul testului %1; nu s-a modificat nimic").arg(name)};
+        }
+    }
     if (QString problem = takenProblem(name, current); !problem.isEmpty())
         return {problem};
 
