@@ -101,8 +101,8 @@ private slots:
         QTest::addColumn<bool>("loaded");
         QTest::newRow("four rows") << 4 << NormThresholds{0.125, 0.25, 0.375, 0.5} << true;
         QTest::newRow("five rows: the first four") << 5 << NormThresholds{0.125, 0.25, 0.375, 0.5} << true;
-        QTest::newRow("two rows: the rest stay 0") << 2 << NormThresholds{0.125, 0.25, 0, 0} << true;
-        QTest::newRow("empty: all 0") << 0 << NormThresholds{} << true;
+        QTest::newRow("two rows: the rest stay 0, said") << 2 << NormThresholds{0.125, 0.25, 0, 0} << false;
+        QTest::newRow("empty: all 0, said") << 0 << NormThresholds{} << false;
         QTest::newRow("no table: kept as they were") << -1 << NormThresholds{7, 7, 7, 7} << false;
     }
     void normsFromTheFirstFourRows() {
@@ -113,7 +113,7 @@ private slots:
         if (rows >= 0)
             makeNormTable(dir.path(), rows);
         CoefficientSlot slot = TestProfile::plover().coefficients[0];
-        if (!loaded)
+        if (rows < 0)
             slot.thresholds = {7, 7, 7, 7};
         QCOMPARE(NormLoader::loadSlot(dir.path(), slot, TestProfile::plover().normColumn()), loaded);
         QCOMPARE(slot.thresholds, expected);

@@ -14,9 +14,15 @@ bool loadSlot(const QString& dataDir, CoefficientSlot& slot, int normColumn) {
         if (normColumn < 0 || normColumn >= table.fieldCount())
             throw DatabaseError(name, QStringLiteral("the table has no column %1").arg(normColumn));
         table.first();
-        for (size_t k = 0; k < slot.thresholds.size() && !table.eof(); ++k, table.next())
+        size_t k = 0;
+        for (; k < slot.thresholds.size() && !table.eof(); ++k, table.next())
             slot.thresholds[k] = table.asFloat(normColumn);
         table.close();
+        // A table short of a threshold would class against 0 unnoticed: it is said, as one that cannot be read.
+        if (k < slot.thresholds.size())
+            throw DatabaseError(name, QStringLiteral("the table holds %1 of its %2 thresholds")
+                                          .arg(k)
+                                          .arg(slot.thresholds.size()));
         return true;
     } catch (const DatabaseError&) {
         messages().plain(QStringLiteral("Nu s-a putut extrage etalonul din tabelul ") + name);
