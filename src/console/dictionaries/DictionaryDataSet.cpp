@@ -3,6 +3,7 @@
 #include "tables/DatabaseError.h"
 #include "tables/FieldValue.h"
 #include "tables/Query.h"
+#include "tables/Table.h"
 
 #include <algorithm>
 
@@ -178,6 +179,31 @@ void DictionaryDataSet::post(const QVariant& key) {
     original_.clear();
     setState(State::Browse);
     reopen();
+}
+
+qint64 DictionaryDataSet::postNumbered() {
+    if (state_ != State::Insert)
+        throw DatabaseError(def_.fileName(), QStringLiteral("no new row is being written"));
+    QVariantList row = rows_[size_t(current_)];
+    const int keyPos = fieldPos(def_.keyField);
+    qint64 key = 0;
+    Table t(dir_, def_.fileName());
+    t.open();
+    t.inTransaction([&] {
+        t.last();
+        key = (t.isEmpty() ? 0 : t.asInteger(def_.keyField)) + 1;
+        row[keyPos] = key;
+        t.append();
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (!row[int(i)].isNull() && t.hasField(fields_[i].name))
+                t.setValue(fields_[i].name, row[int(i)]);
+        t.post();
+    });
+    rows_[size_t(current_)] = row;
+    original_.clear();
+    setState(State::Browse);
+    reopen();
+    return key;
 }
 
 void DictionaryDataSet::remove() {

@@ -53,6 +53,9 @@ public:
     // Writes the pending row with its key set to key (the modify statement for an edit, insert for a new row),
     // then reads the statement's rows again.
     void post(const QVariant& key);
+    // Writes the pending new row with the key one past the last row's (in table order; 1 for an empty table), read
+    // inside the table's write transaction, so two stations adding at once never take one number; returns the key.
+    qint64 postNumbered();
     void remove(); // runs the delete statement for the current row at once
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

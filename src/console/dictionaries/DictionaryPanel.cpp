@@ -187,19 +187,16 @@ void DictionaryPanel::post() {
     if (inEditare_) {
         ultimulNrCrt_ = data_->value(key);
         value = ultimulNrCrt_;
+        data_->post(value);
+    } else if (newKey_) {
+        value = newKey_();
+        data_->post(value);
     } else {
-        value = newKey_ ? newKey_() : lastKeyPlusOne();
+        const qint64 number = data_->postNumbered();
+        ultimulNrCrt_ = number - 1;
+        value = number;
     }
-    data_->post(value);
     data_->locate(key, value);
-}
-
-QVariant DictionaryPanel::lastKeyPlusOne() {
-    Table t(data_->directory(), data_->definition().fileName());
-    t.open();
-    t.last();
-    ultimulNrCrt_ = t.isEmpty() ? 0 : t.asInteger(data_->definition().keyField);
-    return ultimulNrCrt_.toLongLong() + 1;
 }
 
 int DictionaryPanel::tableRowCount() const {

@@ -73,7 +73,6 @@ protected:
 private:
     void showError(const DatabaseError& e) const;
     void post();
-    QVariant lastKeyPlusOne();
     void stateChanged();
     void rowChanged();
     void refreshEditor();

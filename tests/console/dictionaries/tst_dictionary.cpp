@@ -1,11 +1,16 @@
 #include "DictionaryTesting.h"
+#include "dictionaries/DictionaryDataSet.h"
 #include "dictionaries/TMotivExForma.h"
 #include "dictionaries/TTipActivitateForma.h"
 #include "domain/ActivityCodes.h"
+#include "tables/DatabaseError.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QStatusTipEvent>
+
+#include <mutex>
+#include <thread>
 
 // What every dictionary dialog does, driven on the reasons dialog (and, for the limits, the activity types
 // dialog): numbering new rows, limits, search, the refusal while a write is pending, edit, delete, hints.
@@ -63,6 +68,39 @@ private slots:
         insertReason("AVIZ NOU");
         QCOMPARE(tableRows("MotivEx.db").last(), (QStringList{QString::number(expected + 1), "AVIZ NOU"}));
         QCOMPARE(gridTexts(panel()).size(), existing.size() + 2);
+    }
+
+    // Two stations adding to one dictionary at the same moment never take one number: the last number is read
+    // inside the table's write. (Two threads here, each with its own rows and connections, as two consoles.)
+    void twoWritersAddingAtOnceNeverTakeOneNumber() {
+        const QString dir = fx_->dir.path();
+        constexpr int Each = 40;
+        QStringList failures;
+        std::mutex failed;
+        const auto add = [&](const QString& who) {
+            for (int i = 0; i < Each; ++i) {
+                try {
+                    DictionaryDataSet rows(DictionaryDefinition::numbered("MotivEx", "DenumireMotiv", "Motiv"));
+                    rows.setDirectory(dir);
+                    rows.openList();
+                    rows.insert();
+                    rows.setValue("DenumireMotiv", QStringLiteral("%1 %2").arg(who).arg(i));
+                    rows.postNumbered();
+                } catch (const DatabaseError& e) {
+                    const std::lock_guard<std::mutex> lock(failed);
+                    failures << e.text();
+                }
+            }
+        };
+        const int before = tableRows("MotivEx.db").size();
+        std::thread a(add, QStringLiteral("A")), b(add, QStringLiteral("B"));
+        a.join();
+        b.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QSet<QString> numbers;
+        for (const QStringList& row : tableRows("MotivEx.db"))
+            numbers.insert(row.value(0));
+        QCOMPARE(numbers.size(), before + 2 * Each);
     }
 
     void postLimit_data() {
