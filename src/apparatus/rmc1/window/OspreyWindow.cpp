@@ -3,6 +3,7 @@
 #include "Rmc1ResultView.h"
 #include "Rmc1TestPanel.h"
 #include "domain/Clock.h"
+#include "panel/PanelProtocol.h"
 #include "ui/Messages.h"
 
 #include <QDir>
@@ -81,8 +82,11 @@ OspreyWindow::OspreyWindow(std::unique_ptr<PanelPort> panel, Options options, QW
     // A lamp pressed with the mouse counts only while the clock runs: not in the static steps, nor while a message
     // waits between the parts of FOND.
     connect(panel_, &Rmc1TestPanel::lampPressed, this, [this](Rmc1Logic::Lamp lamp) {
-        if (clock().isActive())
+        if (clock().isActive()) {
+            static constexpr std::array<int, 5> control{0, 1, 2, 3, 3}; // the answer bit of each lamp's control
+            clicks_[size_t(control[size_t(lamp)])] = clickSeen();
             logic_.pressLamp(lamp);
+        }
     });
     resultView_ = new Rmc1ResultView;
     addResultView(resultView_);
@@ -139,12 +143,16 @@ void OspreyWindow::startTimedPhase(const QString& id) {
     } else if (id == Exercise) {
         exerciseDone_ = false;
         onsets_[0] = {};
+        moments_[0] = {};
         logic_.startExercise();
     } else {
-        for (size_t i = 1; i < onsets_.size(); ++i)
+        for (size_t i = 1; i < onsets_.size(); ++i) {
             onsets_[i] = {};
+            moments_[i] = {};
+        }
         logic_.startFond();
     }
+    clicks_ = {};
     refreshLamps();
     showTestPanel();
     startClock();
@@ -198,14 +206,34 @@ void OspreyWindow::refreshLamps() {
 }
 
 void OspreyWindow::onTick() {
-    const Event event = logic_.tick(tickStatus());
+    const quint8 status = tickStatus();
+    const Phase phaseBefore = logic_.phase();
+    const int stimulusBefore = logic_.stimulus();
+    const quint8 answerBefore = logic_.answer();
+    const Event event = logic_.tick(status);
     const int record = recordOf(logic_.phase());
-    if (record >= 0 && logic_.stimulus() > 0 && (logic_.litLamps() || logic_.vigilanceSignalling())) {
-        qint64& onset = onsets_[size_t(record)][size_t(logic_.stimulus() - 1)];
-        if (onset == 0)
-            onset = clock().ticks();
+    bool shown = false;
+    if (record >= 0 && logic_.stimulus() > 0) {
+        Moments& m = moments_[size_t(record)][size_t(logic_.stimulus() - 1)];
+        // Controls that came into the answer on this tick (all of it on a new stimulus, whose answer starts empty).
+        const bool same = logic_.phase() == phaseBefore && logic_.stimulus() == stimulusBefore;
+        const quint8 added = logic_.answer() & quint8(same ? ~answerBefore : 0xFF);
+        for (size_t i = 0; i < Rmc1Logic::ControlBits.size(); ++i)
+            if (added & (1u << i))
+                m.controls[i] = PanelProtocol::isDown(status, Rmc1Logic::ControlBits[i])
+                                    ? pressSeen(1, Rmc1Logic::ControlBits[i])
+                                    : clicks_[i];
+        if (logic_.litLamps() || logic_.vigilanceSignalling()) {
+            qint64& onset = onsets_[size_t(record)][size_t(logic_.stimulus() - 1)];
+            if (onset == 0) {
+                onset = clock().ticks();
+                shown = true;
+            }
+        }
     }
     refreshLamps();
+    if (shown)
+        moments_[size_t(record)][size_t(logic_.stimulus() - 1)].shown = stimulusShown(panel_);
     switch (event) {
     case Event::None:
         break;
@@ -293,11 +321,25 @@ std::vector<TrialFile::Row> OspreyWindow::trialRows() const {
             row.response = controlNames(t.answer);
             if (part.timed && t.seconds > 0)
                 row.reactionMs = std::round(t.seconds * 1000.0);
+            row.stimulusMs = moments_[p][k].shown;
+            row.responseMs = answerMoment(moments_[p][k], t.answer);
             row.classification = classification(t, s, p > 0 && Rmc1Stimulus::afterDisturbance(int(k) + 1));
             rows.push_back(row);
         }
     }
     return rows;
+}
+
+std::optional<double> OspreyWindow::answerMoment(const Moments& m, quint8 answer) {
+    std::optional<double> last;
+    for (size_t i = 0; i < m.controls.size(); ++i) {
+        if (!(answer & (1u << i)))
+            continue;
+        if (!m.controls[i])
+            return {};
+        last = std::max(last.value_or(*m.controls[i]), *m.controls[i]);
+    }
+    return last;
 }
 
 void OspreyWindow::showResults() {
