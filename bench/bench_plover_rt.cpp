@@ -27,8 +27,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -61,7 +61,7 @@ Fond fond(unsigned seed, bool stalls, bool looks, ReactionBench::Load& load) {
     port.open();
     Fond out;
     double trueRt = 0;
-    double pressAt = 0;                 // phase ms
+    double pressAt = 0;               // phase ms
     std::optional<double> stimulusMs; // phase ms
     clock.setSampler(ReactionBench::rowOne(port));
     if (looks)

@@ -84,8 +84,8 @@ class TestTrialMs : public QObject {
         auto parsed = PanelScript::parse(script);
         if (!parsed)
             qFatal("bad script");
-        auto w = std::make_unique<Window>(std::make_unique<ScriptedPanel>(*parsed),
-                                          TestWindow::Options{dir_->path(), {}});
+        auto w =
+            std::make_unique<Window>(std::make_unique<ScriptedPanel>(*parsed), TestWindow::Options{dir_->path(), {}});
         if (!w->startUp())
             qFatal("panel not found");
         w->show();

@@ -72,14 +72,14 @@ bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& e
     QString text = (timed ? timedHeader() : header()) + QLatin1String("\r\n");
     for (const Row& r : rows) {
         QStringList fields{QString::number(r.trial),
-                                 field(r.phase),
-                                 field(r.stimulus),
-                                 QString::number(r.onsetTick),
-                                 field(r.response),
-                                 optionalNumber(r.responseTick),
-                                 optionalNumber(r.reactionTicks),
-                                 optionalNumber(r.reactionMs),
-                                 field(r.classification)};
+                           field(r.phase),
+                           field(r.stimulus),
+                           QString::number(r.onsetTick),
+                           field(r.response),
+                           optionalNumber(r.responseTick),
+                           optionalNumber(r.reactionTicks),
+                           optionalNumber(r.reactionMs),
+                           field(r.classification)};
         if (timed) {
             std::optional<double> rt;
             if (r.stimulusMs && r.responseMs)

@@ -35,8 +35,8 @@ public:
     // followed by a short hash of itself, so two codes never share a file.
     static QString path(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test);
 
-    // Writes the file whole, with the millisecond columns when any row has a stimulus moment (a new file replaces the old one only once it is complete). False with the reason in
-    // `error` when it cannot.
+    // Writes the file whole, with the millisecond columns when any row has a stimulus moment (a new file replaces the
+    // old one only once it is complete). False with the reason in `error` when it cannot.
     static bool write(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test,
                       const std::vector<Row>& rows, QString* error = nullptr);
 

@@ -2,10 +2,10 @@
 
 #include "clock/TestClock.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <atomic>
 #include <mutex>
 #include <thread>
 

@@ -45,10 +45,10 @@ private slots:
         TrialFile::Row nothing{2, "FOND", "luminile", 420, {}, {}, {}, {}, "omisa"};
         nothing.stimulusMs = 4200.0;
         QVERIFY(TrialFile::write(dir.path(), "1750612400011", QDate(2026, 3, 10), "Plover", {answered, nothing}));
-        const QStringList expected{
-            "proba,faza,stimul,tact_stimul,raspuns,tact_raspuns,tr_tacte,tr_ms,clasificare,ms_stimulus,ms_response,rt_ms",
-            "1,FOND,luminile,150,buton,167,18,180.000,corecta,1500.000,1662.250,162.250",
-            "2,FOND,luminile,420,,,,,omisa,4200.000,,"};
+        const QStringList expected{"proba,faza,stimul,tact_stimul,raspuns,tact_raspuns,tr_tacte,tr_ms,clasificare,"
+                                   "ms_stimulus,ms_response,rt_ms",
+                                   "1,FOND,luminile,150,buton,167,18,180.000,corecta,1500.000,1662.250,162.250",
+                                   "2,FOND,luminile,420,,,,,omisa,4200.000,,"};
         QCOMPARE(lines(dir.filePath("trials/1750612400011_2026-03-10_Plover.csv")), expected);
         QCOMPARE(TrialFile::timedHeader(), expected.first());
     }
