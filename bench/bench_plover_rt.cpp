@@ -50,6 +50,9 @@ struct Fond {
 Fond fond(unsigned seed, bool stalls, bool looks, ReactionBench::Load& load) {
     std::mt19937 stallDraws(seed + 1000);
     std::mt19937 rng(seed);
+    // A subject presses at any moment, not on whole milliseconds: the fractions come from a stream of their own.
+    std::mt19937 fractions(seed + 2000);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
     ScriptedRandom draws(seed);
     for (int i = 0; i < 60; ++i)
         draws.enqueue(int(rng() % 2)); // 1000 or 1500 ms foreperiods keep the run short
@@ -75,7 +78,7 @@ Fond fond(unsigned seed, bool stalls, bool looks, ReactionBench::Load& load) {
         case TrLogic::Event::LightsOn:
             // The light's moment is its tick's deadline: start + ticks x 10 ms; it is put out now.
             stimulusMs = clock.phaseMs();
-            trueRt = 150 + double(rng() % 251);
+            trueRt = 150 + double(rng() % 251) + fraction(fractions);
             pressAt = double(clock.ticks()) * 10.0 + trueRt;
             port.press(0x08, pressAt);
             break;

@@ -79,14 +79,16 @@ protected:
         return s;
     }
     // Looks at the panel and notes the presses, after the reading of `deadline`; `nowMs()`, taken right after the
-    // look, is its moment in milliseconds since the phase started, so what it saw down was down by then. `originNs`,
-    // the phase's start on the steady clock, turns a backend's key-event moments into phase time (0: they are not on
-    // this clock's time and are not used).
-    template <typename Now> void lookAt(qint64 deadline, qint64 originNs, Now&& nowMs) {
+    // look, is its moment in milliseconds since the phase started, so what it saw down was down by then.
+    template <typename Now> void lookAt(qint64 deadline, Now&& nowMs) {
         if (!look_)
             return;
         const PanelLook l = look_();
-        const double ms = nowMs();
+        notePresses(l, nowMs(), deadline, 0);
+    }
+    // Notes what a look saw at `ms` after the reading of `deadline`. `originNs`, the phase's start on the steady
+    // clock, turns a backend's key-event moments into phase time (0: they are not on this clock's time, unused).
+    void notePresses(const PanelLook& l, double ms, qint64 deadline, qint64 originNs) {
         std::array<std::array<double, 4>, 3> downAt{};
         bool events = false;
         if (originNs != 0)

@@ -74,10 +74,10 @@ void ThreadedTestClock::start(int periodMs) {
         looked_ = 0;
         last_ = baseline;
         queue_.clear();
+        clearPresses(); // under the clock's lock: a look of the phase before cannot land after it (see lookNow)
     }
     periodMs_ = periodMs;
     ticks_ = 0;
-    clearPresses();
     if (!boosting_) {
         boosting_ = true;
         boostWindowThread();
@@ -212,20 +212,22 @@ void ThreadedTestClock::sampleDeadlines(quint64 generation) {
 }
 
 void ThreadedTestClock::lookNow(quint64 generation) {
-    qint64 deadline = 0;
     Steady::time_point start;
     {
         std::lock_guard lock(mutex_);
         if (generation_ != generation || !active_)
             return;
-        deadline = due_;
         start = start_;
     }
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
-    lookAt(deadline, ns, [start] { return std::chrono::duration<double, std::milli>(Steady::now() - start).count(); });
+    const PanelLook l = look_();
+    const Steady::time_point seen = Steady::now(); // after the reads: what the look saw down was down by then
     std::lock_guard lock(mutex_);
-    if (generation_ == generation)
-        looked_ = std::max(looked_ + 1, qint64((Steady::now() - start_) / std::chrono::milliseconds(1)));
+    if (generation_ != generation || !active_)
+        return; // stopped or started again meanwhile: the look belongs to no phase now
+    // The last deadline read before the look's moment; a deadline's own reading comes before the look of its moment.
+    notePresses(l, std::chrono::duration<double, std::milli>(seen - start).count(), due_,
+                std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count());
+    looked_ = std::max(looked_ + 1, qint64((seen - start_) / std::chrono::milliseconds(1)));
 }
 
 bool ThreadedTestClock::event(QEvent* event) {

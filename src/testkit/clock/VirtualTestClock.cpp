@@ -67,14 +67,14 @@ bool VirtualTestClock::event(QEvent* event) {
         // A millisecond at a time: the looks between the deadlines, then the deadline's reading and its look.
         for (int ms = 1; ms < periodMs_; ++ms) {
             clock.advance(1);
-            lookAt(deadline - 1, 0, now);
+            lookAt(deadline - 1, now);
         }
         clock.advance(1);
     } else {
         clock.advance(periodMs_);
     }
     const PanelSample sample = takeSample(deadline);
-    lookAt(deadline, 0, now);
+    lookAt(deadline, now);
     emitTick(sample);
     inHandler_ = false;
     setTicking(active_);
