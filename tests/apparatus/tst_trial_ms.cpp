@@ -1,4 +1,6 @@
+#include "ConsoleHandOff.h"
 #include "clock/VirtualTime.h"
+#include "core/Rmc1Stimulus.h"
 #include "domain/Clock.h"
 #include "panel/PanelScript.h"
 #include "panel/ScriptedPanel.h"
@@ -260,6 +262,57 @@ private slots:
             QVERIFY2(file.number(i, "rt_ms") == double(*l.pressMs - 10 * l.outTick), qPrintable(where));
         }
         QCOMPARE(carsSeen, 20);
+    }
+
+    // Osprey as a whole program in simulated time: the exercise left without a press, every FOND stimulus answered
+    // right by status reads, at speeds 1 and 2 on its second tick and in autotempo on the tick after it shows. A
+    // press placed on a read is down from that read's moment, so each answer is first seen 10 ms after its stimulus
+    // was painted; the exercise's rows have no press.
+    void ospreyTimesEachAnswer() {
+        TestDataDir dir(TestDataDir::Content::Demo);
+        ExamenCurent exam = ConsoleHandOff::subject(902);
+        const QDate today = QDate::currentDate();
+        QVERIFY(ConsoleHandOff::handOff(dir.path(), exam, today));
+        const auto press = [](int after, quint8 controls, bool release) {
+            static const char* bits[4] = {"0x08", "0x20", "0x40", "0x10"};
+            QString down, up;
+            for (int i = 0; i < 4; ++i)
+                if ((controls >> i) & 1) {
+                    down += QStringLiteral("+%1r down 1 %2\n").arg(down.isEmpty() ? after : 0).arg(bits[i]);
+                    up += QStringLiteral("+%1r up 1 %2\n").arg(up.isEmpty() ? 1 : 0).arg(bits[i]);
+                }
+            return release ? down + up : down;
+        };
+        QString script = "@2000ms menu ADAPTARE > DINAMIC\n+300ms key Escape\n+300ms menu EXERCITIU\n"
+                         "+75000ms key Enter\n+300ms menu FOND\n";
+        const auto fond = Rmc1Stimulus::fond();
+        for (int stride : {551, 401}) {
+            for (int k = 0; k < Rmc1Stimulus::FondStimuli; ++k)
+                script += press(k == 0 ? 2 : stride - 1, fond[size_t(k)].expected(), true);
+            script += "+6000ms key Enter\n";
+        }
+        for (int k = 0; k < Rmc1Stimulus::FondStimuli; ++k)
+            script += press(k == 0 ? 42 : 41, fond[size_t(k)].expected(), k + 1 < Rmc1Stimulus::FondStimuli);
+        script += "+1000ms key Enter\n+500ms menu TERMINARE\n";
+        const ApparatusTesting::Run run = ApparatusTesting::runProgram("Osprey", dir.path(), script);
+        QVERIFY2(run.clean(), qPrintable(run.errors));
+
+        const TrialRows file = readTrials(TrialFile::path(dir.path(), exam.CNP, today, "Osprey"));
+        QCOMPARE(file.header.join(','), TrialFile::timedHeader());
+        QCOMPARE(file.rows.size(), 13 + 3 * Rmc1Stimulus::FondStimuli);
+        for (int i = 0; i < file.rows.size(); ++i) {
+            const QString where = file.rows[i].join(',');
+            QVERIFY2(file.number(i, "ms_stimulus") == 10 * file.number(i, "tact_stimul"), qPrintable(where));
+            if (file.at(i, "faza") == "EXERCITIU") {
+                QVERIFY2(file.at(i, "ms_response").isEmpty() && file.at(i, "rt_ms").isEmpty(), qPrintable(where));
+                continue;
+            }
+            QVERIFY2(file.number(i, "ms_response") == file.number(i, "ms_stimulus") + 10, qPrintable(where));
+            QVERIFY2(file.number(i, "rt_ms") == 10, qPrintable(where));
+            // In autotempo a stimulus comes on after the blank that follows the answer before it: 42 ticks apart.
+            if (file.at(i, "faza") == "AUTOTEMPO" && file.at(i, "proba") != "1")
+                QVERIFY2(file.number(i, "tact_stimul") - file.number(i - 1, "tact_stimul") == 42, qPrintable(where));
+        }
     }
 };
 

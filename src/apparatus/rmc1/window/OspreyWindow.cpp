@@ -83,8 +83,11 @@ OspreyWindow::OspreyWindow(std::unique_ptr<PanelPort> panel, Options options, QW
     // waits between the parts of FOND.
     connect(panel_, &Rmc1TestPanel::lampPressed, this, [this](Rmc1Logic::Lamp lamp) {
         if (clock().isActive()) {
-            static constexpr std::array<int, 5> control{0, 1, 2, 3, 3}; // the answer bit of each lamp's control
-            clicks_[size_t(control[size_t(lamp)])] = clickSeen();
+            // The click's control joins the answer of the stimulus current now, at the click's moment.
+            static constexpr std::array<size_t, 5> control{0, 1, 2, 3, 3}; // the answer bit of each lamp's control
+            const int record = recordOf(logic_.phase());
+            if (record >= 0 && logic_.stimulus() > 0)
+                moments_[size_t(record)][size_t(logic_.stimulus() - 1)].controls[control[size_t(lamp)]] = clickSeen();
             logic_.pressLamp(lamp);
         }
     });
@@ -152,7 +155,7 @@ void OspreyWindow::startTimedPhase(const QString& id) {
         }
         logic_.startFond();
     }
-    clicks_ = {};
+    lastStatus_ = PanelProtocol::NoKeyDown;
     refreshLamps();
     showTestPanel();
     startClock();
@@ -207,28 +210,30 @@ void OspreyWindow::refreshLamps() {
 
 void OspreyWindow::onTick() {
     const quint8 status = tickStatus();
-    const Phase phaseBefore = logic_.phase();
-    const int stimulusBefore = logic_.stimulus();
-    const quint8 answerBefore = logic_.answer();
+    // The tick adds the controls down on its reading to the answer of the stimulus current when it began: a control
+    // that went down since the tick before is timed there, when the clock's looks first saw it (one held down since
+    // before the stimulus, when it was pressed).
+    const int recordBefore = recordOf(logic_.phase());
+    if (recordBefore >= 0 && logic_.stimulus() > 0) {
+        Moments& m = moments_[size_t(recordBefore)][size_t(logic_.stimulus() - 1)];
+        for (size_t i = 0; i < Rmc1Logic::ControlBits.size(); ++i) {
+            const quint8 bit = Rmc1Logic::ControlBits[i];
+            if (PanelProtocol::isDown(status, bit) && (!PanelProtocol::isDown(lastStatus_, bit) || !m.controls[i]))
+                m.controls[i] = pressSeen(1, bit);
+        }
+    }
+    lastStatus_ = status;
+    const bool litBefore = logic_.litLamps() || logic_.vigilanceSignalling();
     const Event event = logic_.tick(status);
     const int record = recordOf(logic_.phase());
+    // A stimulus comes on when lamps light that were dark: in autotempo a right answer moves the count on to the
+    // next stimulus while the answered one is still lit, and the next one comes on after the blank.
     bool shown = false;
-    if (record >= 0 && logic_.stimulus() > 0) {
-        Moments& m = moments_[size_t(record)][size_t(logic_.stimulus() - 1)];
-        // Controls that came into the answer on this tick (all of it on a new stimulus, whose answer starts empty).
-        const bool same = logic_.phase() == phaseBefore && logic_.stimulus() == stimulusBefore;
-        const quint8 added = logic_.answer() & quint8(same ? ~answerBefore : 0xFF);
-        for (size_t i = 0; i < Rmc1Logic::ControlBits.size(); ++i)
-            if (added & (1u << i))
-                m.controls[i] = PanelProtocol::isDown(status, Rmc1Logic::ControlBits[i])
-                                    ? pressSeen(1, Rmc1Logic::ControlBits[i])
-                                    : clicks_[i];
-        if (logic_.litLamps() || logic_.vigilanceSignalling()) {
-            qint64& onset = onsets_[size_t(record)][size_t(logic_.stimulus() - 1)];
-            if (onset == 0) {
-                onset = clock().ticks();
-                shown = true;
-            }
+    if (record >= 0 && logic_.stimulus() > 0 && !litBefore && (logic_.litLamps() || logic_.vigilanceSignalling())) {
+        qint64& onset = onsets_[size_t(record)][size_t(logic_.stimulus() - 1)];
+        if (onset == 0) {
+            onset = clock().ticks();
+            shown = true;
         }
     }
     refreshLamps();
