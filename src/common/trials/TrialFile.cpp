@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The code as it stands in a file name: ASCII letters and digits only, so no code can leave the folder or reach
@@ -48,6 +50,10 @@ QString TrialFile::header() {
     return QStringLiteral("proba,faza,stimul,tact_stimul,raspuns,tact_raspuns,tr_tacte,tr_ms,clasificare");
 }
 
+QString TrialFile::timedHeader() {
+    return header() + QStringLiteral(",ms_stimulus,ms_response,rt_ms");
+}
+
 QString TrialFile::path(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test) {
     return QDir(dataDir).filePath(
         QStringLiteral("%1/%2_%3_%4.csv")
@@ -62,17 +68,24 @@ bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& e
             *error = QStringLiteral("nu se poate crea dosarul %1").arg(QDir(dataDir).filePath(QLatin1String(Folder)));
         return false;
     }
-    QString text = header() + QLatin1String("\r\n");
+    const bool timed = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.stimulusMs.has_value(); });
+    QString text = (timed ? timedHeader() : header()) + QLatin1String("\r\n");
     for (const Row& r : rows) {
-        const QStringList fields{QString::number(r.trial),
-                                 field(r.phase),
-                                 field(r.stimulus),
-                                 QString::number(r.onsetTick),
-                                 field(r.response),
-                                 optionalNumber(r.responseTick),
-                                 optionalNumber(r.reactionTicks),
-                                 optionalNumber(r.reactionMs),
-                                 field(r.classification)};
+        QStringList fields{QString::number(r.trial),
+                           field(r.phase),
+                           field(r.stimulus),
+                           QString::number(r.onsetTick),
+                           field(r.response),
+                           optionalNumber(r.responseTick),
+                           optionalNumber(r.reactionTicks),
+                           optionalNumber(r.reactionMs),
+                           field(r.classification)};
+        if (timed) {
+            std::optional<double> rt;
+            if (r.stimulusMs && r.responseMs)
+                rt = *r.responseMs - *r.stimulusMs;
+            fields << optionalNumber(r.stimulusMs) << optionalNumber(r.responseMs) << optionalNumber(rt);
+        }
         text += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
     }
     QString reason;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock/KeyPressLog.h"
 #include "panel/PanelProtocol.h"
 
 #include <QObject>
@@ -7,6 +8,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 // What a test clock read from the panel for one tick: the masked status of rows 1, 2 and 3 as the tick's reading
 // left them (a single-row exchange fills row 1 only).
@@ -30,6 +33,8 @@ class TestClock : public QObject {
 public:
     // One reading of the panel; the threaded clock calls it on its own thread.
     using Sampler = std::function<PanelSample()>;
+    // Every row at once, for the millisecond timing between the ticks (PanelPort::look()).
+    using Look = std::function<PanelLook()>;
 
     using QObject::QObject;
 
@@ -40,6 +45,23 @@ public:
     // Set while the clock is stopped.
     void setSampler(Sampler sampler) { sampler_ = std::move(sampler); }
     bool hasSampler() const { return bool(sampler_); }
+
+    // Set while the clock is stopped. A clock that times in milliseconds looks at the panel once a millisecond
+    // while it runs, and keeps when each press was first seen (KeyPressLog); without a look it keeps nothing.
+    void setLook(Look look) { look_ = std::move(look); }
+
+    // Whether this clock times presses and stimuli in milliseconds: the threaded clock (real time) and the
+    // simulated-time clock do, the manual clock of the unit tests does not.
+    virtual bool timesMilliseconds() const { return false; }
+    // Milliseconds since the phase started (the last start()), on the clock the ticks keep: the steady clock in
+    // real time, the simulated clock in simulated time. Nothing when the clock does not time in milliseconds.
+    virtual std::optional<double> phaseMs() const { return {}; }
+    // For the tick being handled: when the press of a key that its reading shows down was first seen, in
+    // milliseconds since the phase started (see KeyPressLog::firstSeen). Row 1..3, bit 0x08..0x40.
+    std::optional<double> pressSeenMs(int row, quint8 bit) const {
+        const std::lock_guard lock(pressesMutex_);
+        return presses_.firstSeen(row, bit, sample_.deadline);
+    }
 
     int periodMs() const { return periodMs_; }
     // Ticks emitted since the last start().
@@ -56,6 +78,35 @@ protected:
         s.deadline = deadline;
         return s;
     }
+    // Looks at the panel and notes the presses, after the reading of `deadline`; `nowMs()`, taken right after the
+    // look, is its moment in milliseconds since the phase started, so what it saw down was down by then.
+    template <typename Now> void lookAt(qint64 deadline, Now&& nowMs) {
+        if (!look_)
+            return;
+        const PanelLook l = look_();
+        notePresses(l, nowMs(), deadline, 0);
+    }
+    // Notes what a look saw at `ms` after the reading of `deadline`. `originNs`, the phase's start on the steady
+    // clock, turns a backend's key-event moments into phase time (0: they are not on this clock's time, unused).
+    void notePresses(const PanelLook& l, double ms, qint64 deadline, qint64 originNs) {
+        std::array<std::array<double, 4>, 3> downAt{};
+        bool events = false;
+        if (originNs != 0)
+            for (size_t r = 0; r < 3; ++r)
+                for (size_t b = 0; b < 4; ++b)
+                    if (l.downAtNs[r][b] != 0) {
+                        downAt[r][b] = double(l.downAtNs[r][b] - originNs) / 1e6;
+                        events = true;
+                    }
+        const std::lock_guard lock(pressesMutex_);
+        presses_.observe(l.rows, ms, deadline, events ? &downAt : nullptr);
+    }
+    void clearPresses() {
+        const std::lock_guard lock(pressesMutex_);
+        presses_.clear();
+    }
+    bool looks() const { return bool(look_); }
+
     void emitTick(const PanelSample& sample) {
         ++ticks_;
         sample_ = sample;
@@ -65,9 +116,12 @@ protected:
     int periodMs_ = 0;
     qint64 ticks_ = 0;
     Sampler sampler_;
+    Look look_;
 
 private:
     PanelSample sample_;
+    mutable std::mutex pressesMutex_; // the log is written on the clock's thread, read on the window thread
+    KeyPressLog presses_;
 };
 
 // How a test window gets its clocks: the threaded clock in the programs, manual clocks in tests.

@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,8 +71,10 @@ void ThreadedTestClock::start(int periodMs) {
         period_ = std::chrono::milliseconds(std::max(1, periodMs));
         start_ = Steady::now();
         due_ = 0;
+        looked_ = 0;
         last_ = baseline;
         queue_.clear();
+        clearPresses(); // under the clock's lock: a look of the phase before cannot land after it (see lookNow)
     }
     periodMs_ = periodMs;
     ticks_ = 0;
@@ -105,6 +108,17 @@ bool ThreadedTestClock::isActive() const {
     return active_;
 }
 
+std::optional<double> ThreadedTestClock::phaseMs() const {
+    const auto now = Steady::now();
+    std::lock_guard lock(mutex_);
+    return std::chrono::duration<double, std::milli>(now - start_).count();
+}
+
+std::chrono::steady_clock::time_point ThreadedTestClock::phaseStart() const {
+    std::lock_guard lock(mutex_);
+    return start_;
+}
+
 bool ThreadedTestClock::isWindowThreadRealTime() {
     return windowRealTime;
 }
@@ -134,6 +148,7 @@ void ThreadedTestClock::run() {
     // delaying it. Both are best effort: without the privilege the clock still keeps its deadlines on average.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     const bool realTime = makeRealTime(pthread_self());
+    tid_ = int(gettid());
 
     std::unique_lock lock(mutex_);
     realTime_ = realTime;
@@ -144,14 +159,21 @@ void ThreadedTestClock::run() {
         }
         const quint64 generation = generation_;
         const Steady::time_point deadline = start_ + period_ * (due_ + 1);
-        wake_.wait_until(lock, deadline, [&] { return quit_ || generation_ != generation; });
+        const Steady::time_point wakeAt =
+            looks() ? std::min(deadline, start_ + std::chrono::milliseconds(looked_ + 1)) : deadline;
+        wake_.wait_until(lock, wakeAt, [&] { return quit_ || generation_ != generation; });
         if (quit_ || generation_ != generation)
             continue;
-        if (Steady::now() < deadline)
+        const Steady::time_point now = Steady::now();
+        if (now < wakeAt)
             continue;
         // The panel is read without the clock's lock: the window thread may hold the port while it asks the clock.
+        // A deadline's reading comes first, so a look at the same moment is labelled after it.
         lock.unlock();
-        sampleDeadlines(generation);
+        if (now >= deadline)
+            sampleDeadlines(generation);
+        if (looks())
+            lookNow(generation);
         lock.lock();
     }
 }
@@ -187,6 +209,25 @@ void ThreadedTestClock::sampleDeadlines(quint64 generation) {
         posted_ = true;
         QCoreApplication::postEvent(this, new QEvent(tickEventType()), Qt::HighEventPriority);
     }
+}
+
+void ThreadedTestClock::lookNow(quint64 generation) {
+    Steady::time_point start;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation_ != generation || !active_)
+            return;
+        start = start_;
+    }
+    const PanelLook l = look_();
+    const Steady::time_point seen = Steady::now(); // after the reads: what the look saw down was down by then
+    std::lock_guard lock(mutex_);
+    if (generation_ != generation || !active_)
+        return; // stopped or started again meanwhile: the look belongs to no phase now
+    // The last deadline read before the look's moment; a deadline's own reading comes before the look of its moment.
+    notePresses(l, std::chrono::duration<double, std::milli>(seen - start).count(), due_,
+                std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count());
+    looked_ = std::max(looked_ + 1, qint64((seen - start_) / std::chrono::milliseconds(1)));
 }
 
 bool ThreadedTestClock::event(QEvent* event) {

@@ -21,9 +21,15 @@ VirtualTestClock::~VirtualTestClock() {
 void VirtualTestClock::start(int periodMs) {
     periodMs_ = periodMs;
     ticks_ = 0;
+    startMs_ = VirtualTime::clock().milliseconds();
+    clearPresses();
     active_ = true;
     setTicking(!inHandler_);
     post();
+}
+
+std::optional<double> VirtualTestClock::phaseMs() const {
+    return double(VirtualTime::clock().milliseconds() - startMs_);
 }
 
 void VirtualTestClock::stop() {
@@ -54,8 +60,22 @@ bool VirtualTestClock::event(QEvent* event) {
     // While the handler runs (it may wait in a message box) the clock does not move time.
     inHandler_ = true;
     setTicking(false);
-    VirtualTime::clock().advance(periodMs_);
-    emitTick(takeSample(ticks_ + 1));
+    ManualClock& clock = VirtualTime::clock();
+    const qint64 deadline = ticks_ + 1;
+    const auto now = [this, &clock] { return double(clock.milliseconds() - startMs_); };
+    if (looks() && periodMs_ >= 1) {
+        // A millisecond at a time: the looks between the deadlines, then the deadline's reading and its look.
+        for (int ms = 1; ms < periodMs_; ++ms) {
+            clock.advance(1);
+            lookAt(deadline - 1, now);
+        }
+        clock.advance(1);
+    } else {
+        clock.advance(periodMs_);
+    }
+    const PanelSample sample = takeSample(deadline);
+    lookAt(deadline, now);
+    emitTick(sample);
     inHandler_ = false;
     setTicking(active_);
     if (active_)

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <chrono>
+
 namespace {
 
 const KeyboardPanel::Mapping* find(int qtKey) {
@@ -91,9 +93,30 @@ quint8 KeyboardPanel::read(int port) {
     if (!open_ || port != StatusPort)
         return open_ && port == DataPort ? data_ : 0;
     std::vector<std::pair<int, int>> keys;
-    for (const auto& [key, m] : held_)
-        keys.emplace_back(m.row, m.bit);
+    for (const auto& [key, h] : held_)
+        keys.emplace_back(h.key.row, h.key.bit);
     return PanelProtocol::emulatedStatus(data_, true, keys);
+}
+
+PanelLook KeyboardPanel::look() {
+    const std::lock_guard lock(mutex());
+    PanelLook l;
+    if (!open_)
+        return l;
+    std::vector<std::pair<int, int>> keys;
+    for (const auto& [key, h] : held_)
+        keys.emplace_back(h.key.row, h.key.bit);
+    const quint8 rows[3] = {PanelProtocol::Row1, PanelProtocol::Row2, PanelProtocol::Row3};
+    for (size_t i = 0; i < 3; ++i) {
+        l.rows[i] = PanelProtocol::masked(PanelProtocol::emulatedStatus(rows[i], true, keys));
+        for (const auto& [key, h] : held_) {
+            const int b = h.key.bit == 0x08 ? 0 : h.key.bit == 0x10 ? 1 : h.key.bit == 0x20 ? 2 : 3;
+            qint64& at = l.downAtNs[i][size_t(b)];
+            if ((h.key.row & rows[i]) && (at == 0 || h.sinceNs < at))
+                at = h.sinceNs; // two PC keys for one panel key: the first one down
+        }
+    }
+    return l;
 }
 
 bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -110,9 +133,14 @@ bool KeyboardPanel::eventFilter(QObject* watched, QEvent* event) {
             return QObject::eventFilter(watched, event);
         }
         if (!e->isAutoRepeat()) {
-            if (event->type() == QEvent::KeyPress)
-                held_[physicalKey(e)] = *m;
-            else
+            if (event->type() == QEvent::KeyPress) {
+                const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count();
+                const auto [it, fresh] = held_.try_emplace(physicalKey(e), Held{*m, now});
+                if (!fresh)
+                    it->second.key = *m; // held already: the press goes on from its first moment
+            } else
                 held_.erase(physicalKey(e));
         }
         return true; // a panel key must not also click a focused button or move a cursor

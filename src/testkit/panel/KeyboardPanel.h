@@ -36,6 +36,9 @@ public:
     }
     void write(int port, quint8 value) override;
     quint8 read(int port) override;
+    // Every row, with the moment each key now down was pressed: when its key event reached the application, on the
+    // steady clock (the window thread takes the event; the clock's look only sees it afterwards).
+    PanelLook look() override;
     QString description() const override { return QStringLiteral("keyboard"); }
 
     static const std::vector<Mapping>& keyMap();
@@ -54,5 +57,9 @@ protected:
 private:
     bool open_ = false;
     quint8 data_ = 0;
-    std::map<quint64, Mapping> held_; // by physical key, so a release finds its press whatever the modifiers
+    struct Held {
+        Mapping key;
+        qint64 sinceNs = 0; // steady clock
+    };
+    std::map<quint64, Held> held_; // by physical key, so a release finds its press whatever the modifiers
 };

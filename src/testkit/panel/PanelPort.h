@@ -3,7 +3,17 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <mutex>
+
+// The keys as they are at one moment, for the millisecond timing between ticks (see KeyPressLog).
+struct PanelLook {
+    // Masked status of rows 1, 2 and 3 (selected by 1, 2 and 4).
+    std::array<quint8, 3> rows{0x78, 0x78, 0x78};
+    // A backend that is told of each key as it happens (key events) gives the moment each key now down went down,
+    // in nanoseconds of the steady clock; 0 where it does not know. By row, then by bit 0x08, 0x10, 0x20, 0x40.
+    std::array<std::array<qint64, 4>, 3> downAtNs{};
+};
 
 // The response panel as the programs see it: a data port that selects what the status port shows, and a status
 // port whose bits 0x08, 0x10, 0x20 and 0x40 read 0 for a key that is down. Every backend (the parallel port, the
@@ -31,6 +41,11 @@ public:
     // Which backend this is, for diagnostics ("parport:/dev/parport0", "keyboard", "script:run.panel").
     virtual QString description() const = 0;
     virtual QString errorString() const { return {}; }
+
+    // Every row at once, between the ticks: selects each row in turn, reads it, and selects again the row that was
+    // selected, so a program's own exchange is not disturbed. Called on the test clock's thread about once a
+    // millisecond while a phase runs; an emulated panel gives its keys without counting a status read.
+    virtual PanelLook look();
 
     std::recursive_mutex& mutex() const { return mutex_; }
 

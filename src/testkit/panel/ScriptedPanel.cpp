@@ -115,6 +115,21 @@ quint8 ScriptedPanel::read(int port) {
     return PanelProtocol::emulatedStatus(data_, !script_->interfaceAbsent, {held_.begin(), held_.end()});
 }
 
+PanelLook ScriptedPanel::look() {
+    const std::lock_guard lock(mutex());
+    PanelLook l;
+    if (!open_)
+        return l;
+    looking_ = true;
+    advance(false);
+    looking_ = false;
+    const std::vector<std::pair<int, int>> held(held_.begin(), held_.end());
+    const quint8 rows[3] = {PanelProtocol::Row1, PanelProtocol::Row2, PanelProtocol::Row3};
+    for (size_t i = 0; i < 3; ++i)
+        l.rows[i] = PanelProtocol::masked(PanelProtocol::emulatedStatus(rows[i], true, held));
+    return l;
+}
+
 void ScriptedPanel::poll() {
     advance(true);
 }
@@ -190,7 +205,8 @@ void ScriptedPanel::advance(bool runActions) {
 void ScriptedPanel::fire(const PanelScript::Event& e, double now) {
     // A late-noticed millisecond event still counts from its own moment, so the events after it keep their spacing.
     lastTime_ = e.base == PanelScript::Base::Milliseconds && e.action != PanelScript::Action::Wait ? dueTime(e) : now;
-    lastRead_ = reads_;
+    // An event a look applies is one the next status read would have applied: it counts from that read.
+    lastRead_ = looking_ ? reads_ + 1 : reads_;
     ++next_; // before the handler: it may run an event loop that comes back here
     switch (e.action) {
     case PanelScript::Action::Down:

@@ -42,6 +42,9 @@ public:
     bool isOpen() const override;
     void write(int port, quint8 value) override;
     quint8 read(int port) override;
+    // Applies the key events due by now, as the next status read would, without counting a read, and gives every
+    // row; the script goes on exactly as it would without the looks.
+    PanelLook look() override;
     QString description() const override;
     QString errorString() const override { return error_; }
 
@@ -87,6 +90,7 @@ private:
     double lastTime_ = 0; // when the event before the next one happened
     qint64 lastRead_ = 0; // and at which status read
     bool pollRequested_ = false;
+    bool looking_ = false; // advance() runs for a look: an event it fires counts from the next status read
     bool followsVirtualTime_ = false;
     bool skipPending_ = false; // window thread only
 };

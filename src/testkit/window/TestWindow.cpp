@@ -74,6 +74,10 @@ TestWindow::TestWindow(TestProfile profile, std::unique_ptr<PanelPort> panel, Op
         else
             clocks_.push_back(std::make_unique<ThreadedTestClock>());
     }
+    // The first clock, the one the trial timing asks, looks at the whole panel between its ticks (see KeyPressLog);
+    // a second clock (Merlin's) would only look at the same keys again.
+    if (!clocks_.empty())
+        clocks_.front()->setLook([port = panel_.get()] { return port->look(); });
     // The first clock makes the single-row exchange at each deadline; a program that scans the panel otherwise
     // (the matrix scan) sets its own.
     if (!clocks_.empty())
@@ -174,6 +178,15 @@ bool TestWindow::startUp() {
 
 void TestWindow::setSampler(int index, TestClock::Sampler sampler) {
     clock(index).setSampler(std::move(sampler));
+}
+
+std::optional<double> TestWindow::stimulusShown(QWidget* shown) {
+    if (!clock(0).timesMilliseconds())
+        return {};
+    // Painted now, not at the next pass of the event loop, so the moment taken is when it is on the screen.
+    if (shown && shown->isVisible())
+        shown->repaint();
+    return clock(0).phaseMs();
 }
 
 void TestWindow::startClock(int index) {

@@ -56,6 +56,14 @@ public:
     void setSampler(int index, TestClock::Sampler sampler);
     // The profile's clocks, in order (Merlin: 0 the scan clock, 1 the test clock).
     TestClock& clock(int index = 0) { return *clocks_.at(size_t(index)); }
+    // The millisecond timing of a trial (the trial file's ms_ columns), in milliseconds since clock 0's phase
+    // started; nothing when that clock does not time in milliseconds (the unit tests' manual clock). A stimulus:
+    // paints `shown` at once (the lamps, a picture) and gives the moment it was on the screen.
+    std::optional<double> stimulusShown(QWidget* shown);
+    // A press the tick being handled counted on key (row, bit): when clock 0's looks first saw it down.
+    std::optional<double> pressSeen(int row, quint8 bit) const { return clocks_.front()->pressSeenMs(row, bit); }
+    // A press that came as a mouse click, asked as the click reaches the window: its moment.
+    std::optional<double> clickSeen() const { return clocks_.front()->phaseMs(); }
     // Starts clock `index` with its profile period.
     void startClock(int index = 0);
     void stopClocks();

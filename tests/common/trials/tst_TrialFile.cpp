@@ -35,6 +35,24 @@ private slots:
         QCOMPARE(lines(path).size(), 2);
     }
 
+    // A program that timed its trials in milliseconds adds three columns after the others, so a reader of the first
+    // nine reads either file; a trial without a press leaves the response and the time empty.
+    void millisecondColumnsFollowTheOthers() {
+        QTemporaryDir dir;
+        TrialFile::Row answered{1, "FOND", "luminile", 150, "buton", 167, 18, 180.0, "corecta"};
+        answered.stimulusMs = 1500.0;
+        answered.responseMs = 1662.25;
+        TrialFile::Row nothing{2, "FOND", "luminile", 420, {}, {}, {}, {}, "omisa"};
+        nothing.stimulusMs = 4200.0;
+        QVERIFY(TrialFile::write(dir.path(), "1750612400011", QDate(2026, 3, 10), "Plover", {answered, nothing}));
+        const QStringList expected{"proba,faza,stimul,tact_stimul,raspuns,tact_raspuns,tr_tacte,tr_ms,clasificare,"
+                                   "ms_stimulus,ms_response,rt_ms",
+                                   "1,FOND,luminile,150,buton,167,18,180.000,corecta,1500.000,1662.250,162.250",
+                                   "2,FOND,luminile,420,,,,,omisa,4200.000,,"};
+        QCOMPARE(lines(dir.filePath("trials/1750612400011_2026-03-10_Plover.csv")), expected);
+        QCOMPARE(TrialFile::timedHeader(), expected.first());
+    }
+
     // The names are fixed: files already stored are found by them. A code that loses characters in its name
     // carries the first eight hex digits of the SHA-256 of its UTF-8 text.
     void aCodeHasANameOfItsOwn_data() {

@@ -3,6 +3,7 @@
 #include "Rmc1ResultView.h"
 #include "Rmc1TestPanel.h"
 #include "domain/Clock.h"
+#include "panel/PanelProtocol.h"
 #include "ui/Messages.h"
 
 #include <QDir>
@@ -81,8 +82,14 @@ OspreyWindow::OspreyWindow(std::unique_ptr<PanelPort> panel, Options options, QW
     // A lamp pressed with the mouse counts only while the clock runs: not in the static steps, nor while a message
     // waits between the parts of FOND.
     connect(panel_, &Rmc1TestPanel::lampPressed, this, [this](Rmc1Logic::Lamp lamp) {
-        if (clock().isActive())
+        if (clock().isActive()) {
+            // The click's control joins the answer of the stimulus current now, at the click's moment.
+            static constexpr std::array<size_t, 5> control{0, 1, 2, 3, 3}; // the answer bit of each lamp's control
+            const int record = recordOf(logic_.phase());
+            if (record >= 0 && logic_.stimulus() > 0)
+                moments_[size_t(record)][size_t(logic_.stimulus() - 1)].controls[control[size_t(lamp)]] = clickSeen();
             logic_.pressLamp(lamp);
+        }
     });
     resultView_ = new Rmc1ResultView;
     addResultView(resultView_);
@@ -139,12 +146,16 @@ void OspreyWindow::startTimedPhase(const QString& id) {
     } else if (id == Exercise) {
         exerciseDone_ = false;
         onsets_[0] = {};
+        moments_[0] = {};
         logic_.startExercise();
     } else {
-        for (size_t i = 1; i < onsets_.size(); ++i)
+        for (size_t i = 1; i < onsets_.size(); ++i) {
             onsets_[i] = {};
+            moments_[i] = {};
+        }
         logic_.startFond();
     }
+    lastStatus_ = PanelProtocol::NoKeyDown;
     refreshLamps();
     showTestPanel();
     startClock();
@@ -198,14 +209,36 @@ void OspreyWindow::refreshLamps() {
 }
 
 void OspreyWindow::onTick() {
-    const Event event = logic_.tick(tickStatus());
+    const quint8 status = tickStatus();
+    // The tick adds the controls down on its reading to the answer of the stimulus current when it began: a control
+    // that went down since the tick before is timed there, when the clock's looks first saw it (one held down since
+    // before the stimulus, when it was pressed).
+    const int recordBefore = recordOf(logic_.phase());
+    if (recordBefore >= 0 && logic_.stimulus() > 0) {
+        Moments& m = moments_[size_t(recordBefore)][size_t(logic_.stimulus() - 1)];
+        for (size_t i = 0; i < Rmc1Logic::ControlBits.size(); ++i) {
+            const quint8 bit = Rmc1Logic::ControlBits[i];
+            if (PanelProtocol::isDown(status, bit) && (!PanelProtocol::isDown(lastStatus_, bit) || !m.controls[i]))
+                m.controls[i] = pressSeen(1, bit);
+        }
+    }
+    lastStatus_ = status;
+    const bool litBefore = logic_.litLamps() || logic_.vigilanceSignalling();
+    const Event event = logic_.tick(status);
     const int record = recordOf(logic_.phase());
-    if (record >= 0 && logic_.stimulus() > 0 && (logic_.litLamps() || logic_.vigilanceSignalling())) {
+    // A stimulus comes on when lamps light that were dark: in autotempo a right answer moves the count on to the
+    // next stimulus while the answered one is still lit, and the next one comes on after the blank.
+    bool shown = false;
+    if (record >= 0 && logic_.stimulus() > 0 && !litBefore && (logic_.litLamps() || logic_.vigilanceSignalling())) {
         qint64& onset = onsets_[size_t(record)][size_t(logic_.stimulus() - 1)];
-        if (onset == 0)
+        if (onset == 0) {
             onset = clock().ticks();
+            shown = true;
+        }
     }
     refreshLamps();
+    if (shown)
+        moments_[size_t(record)][size_t(logic_.stimulus() - 1)].shown = stimulusShown(panel_);
     switch (event) {
     case Event::None:
         break;
@@ -293,11 +326,25 @@ std::vector<TrialFile::Row> OspreyWindow::trialRows() const {
             row.response = controlNames(t.answer);
             if (part.timed && t.seconds > 0)
                 row.reactionMs = std::round(t.seconds * 1000.0);
+            row.stimulusMs = moments_[p][k].shown;
+            row.responseMs = answerMoment(moments_[p][k], t.answer);
             row.classification = classification(t, s, p > 0 && Rmc1Stimulus::afterDisturbance(int(k) + 1));
             rows.push_back(row);
         }
     }
     return rows;
+}
+
+std::optional<double> OspreyWindow::answerMoment(const Moments& m, quint8 answer) {
+    std::optional<double> last;
+    for (size_t i = 0; i < m.controls.size(); ++i) {
+        if (!(answer & (1u << i)))
+            continue;
+        if (!m.controls[i])
+            return {};
+        last = std::max(last.value_or(*m.controls[i]), *m.controls[i]);
+    }
+    return last;
 }
 
 void OspreyWindow::showResults() {

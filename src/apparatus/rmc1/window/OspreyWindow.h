@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Rmc1Logic.h"
+#include "panel/PanelProtocol.h"
 #include "window/TestWindow.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class Rmc1ResultView;
@@ -56,4 +58,15 @@ private:
     bool exerciseDone_ = false;
     // The tick of its phase on which each stimulus came on, by phase (exercise, speed 1, speed 2, autotempo).
     std::array<std::array<qint64, Rmc1Stimulus::FondStimuli>, 4> onsets_{};
+    // The millisecond timing, by the same phases and stimuli: when the stimulus was painted, and when each control
+    // (by its answer bit) was last pressed for it, from the clock's looks or a click on its lamp.
+    struct Moments {
+        std::optional<double> shown;
+        std::array<std::optional<double>, 4> controls;
+    };
+    std::array<std::array<Moments, Rmc1Stimulus::FondStimuli>, 4> moments_{};
+    quint8 lastStatus_ = PanelProtocol::NoKeyDown; // the reading of the tick before
+    // The control moments of the answer `answer`: when its last control came in; nothing without an answer or a
+    // moment for each of its controls.
+    static std::optional<double> answerMoment(const Moments& m, quint8 answer);
 };

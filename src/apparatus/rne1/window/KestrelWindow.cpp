@@ -139,6 +139,7 @@ void KestrelWindow::startFond() {
     fondChosen_ = true;
     logic_.startFond();
     trialLog_.clear();
+    clickMs_.reset();
     showLogic();
     showTestPanel();
     startClock();
@@ -162,8 +163,10 @@ bool KestrelWindow::eventFilter(QObject* watched, QEvent* event) {
     // A left press on the window, the test panel or the road is one press of the main button. The kit filters every
     // event of the application here; the scene takes its presses, so none reaches the window a second time.
     if (event->type() == QEvent::MouseButtonPress && (watched == this || watched == scene_) &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        clickMs_ = clickSeen();
         logic_.click();
+    }
     return TestWindow::eventFilter(watched, event);
 }
 
@@ -181,10 +184,21 @@ void KestrelWindow::onTick() {
     keys.b = PanelProtocol::isDown(status, Rne1Logic::ButtonBBit);
     const bool fond = logic_.phase() == Rne1Logic::Phase::Fond;
     const Rne1Logic::Event event = logic_.tick(keys);
-    if (fond)
-        trialLog_.afterTick(logic_, event);
     if (event != Rne1Logic::Event::None)
         showLogic();
+    if (fond) {
+        // A stimulus is timed once the scene shows it; a press the tick counted, when the looks first saw its button
+        // down on this tick (a click for the main button: when it came).
+        Rne1TrialLog::Moments moments;
+        if (event == Rne1Logic::Event::TrialStarted || event == Rne1Logic::Event::LightOut)
+            moments.shown = stimulusShown(scene_);
+        moments.press = [this, status](quint8 bit) -> std::optional<double> {
+            if (PanelProtocol::isDown(status, bit))
+                return pressSeen(1, bit);
+            return bit == Rne1Logic::MainBit ? clickMs_ : std::nullopt;
+        };
+        trialLog_.afterTick(logic_, event, moments);
+    }
 
     switch (event) {
     case Rne1Logic::Event::AdaptationEnded:

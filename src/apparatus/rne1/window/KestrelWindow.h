@@ -52,6 +52,7 @@ private:
 
     Rne1Logic logic_;
     Rne1TrialLog trialLog_;
+    std::optional<double> clickMs_; // the last click, as a press of the main button
     Phase phase_ = Phase::Idle;
     bool fondChosen_ = false;
     int staticStep_ = 0;

@@ -3,6 +3,8 @@
 #include "core/Rne1Logic.h"
 #include "trials/TrialFile.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // What each trial of FOND came to, for the trial file: one row per light trial and one per car, in the order they
@@ -11,8 +13,15 @@
 class Rne1TrialLog {
 public:
     void clear();
-    // After every tick of FOND, with the event that tick gave.
-    void afterTick(const Rne1Logic& logic, Rne1Logic::Event event);
+    // The millisecond timing of one tick (see TestWindow::stimulusShown, pressSeen): when what the tick showed was
+    // on the screen, and when a press of a button (by its bit) that the tick counted was first seen.
+    struct Moments {
+        std::optional<double> shown;
+        std::function<std::optional<double>(quint8 bit)> press;
+    };
+
+    // After every tick of FOND, with the event that tick gave, once the tick's picture is shown.
+    void afterTick(const Rne1Logic& logic, Rne1Logic::Event event, const Moments& moments = {});
     std::vector<TrialFile::Row> rows() const;
 
 private:
@@ -24,6 +33,8 @@ private:
         QString response;
         int reactionTicks = 0;
         QString classification;
+        std::optional<double> shownMs;
+        std::optional<double> responseMs;
     };
 
     qint64 tick_ = 0;

@@ -122,6 +122,9 @@ void PloverWindow::entryChosen(const QString& id) {
         phase_ = Phase::Fond;
         fondChosen_ = true;
         logic_.start();
+        stimulusMs_.fill(std::nullopt);
+        responseMs_.fill(std::nullopt);
+        clickMs_.reset();
         setLights(false);
         showTestPanel();
         startClock();
@@ -156,19 +159,30 @@ bool PloverWindow::keyPressed(QKeyEvent* event) {
 bool PloverWindow::eventFilter(QObject* watched, QEvent* event) {
     // A click on the window or the road is one press of the response button.
     if (event->type() == QEvent::MouseButtonPress && phase_ == Phase::Fond &&
-        (watched == this || watched == road_ || watched == lamps_[0] || watched == lamps_[1]))
+        (watched == this || watched == road_ || watched == lamps_[0] || watched == lamps_[1])) {
+        clickMs_ = clickSeen();
         logic_.click();
+    }
     return TestWindow::eventFilter(watched, event);
 }
 
 void PloverWindow::onTick() {
     const quint8 status = tickStatus();
-    switch (logic_.tick(PanelProtocol::isDown(status, ResponseBit))) {
+    const bool down = PanelProtocol::isDown(status, ResponseBit);
+    // A press counted on this tick, correct or late, is the trial's response: timed when the looks first saw the
+    // button down, or when the click came.
+    const int q = logic_.stimulus();
+    const int responseBefore = q > 0 ? logic_.trials()[size_t(q - 1)].responseTick : 0;
+    const TrLogic::Event event = logic_.tick(down);
+    if (q > 0 && logic_.trials()[size_t(q - 1)].responseTick != responseBefore)
+        responseMs_[size_t(q - 1)] = down ? pressSeen(1, ResponseBit) : clickMs_;
+    switch (event) {
     case TrLogic::Event::LightsOff:
         setLights(false);
         break;
     case TrLogic::Event::LightsOn:
         setLights(true);
+        stimulusMs_[size_t(logic_.stimulus() - 1)] = stimulusShown(road_);
         break;
     case TrLogic::Event::EquipmentFailure:
         stopClocks();
@@ -240,6 +254,8 @@ std::vector<TrialFile::Row> PloverWindow::trialRows() const {
             r.reactionTicks = logic_.reactionTime(q);
             r.reactionMs = logic_.reactionTime(q) * double(TrLogic::PeriodMs);
         }
+        r.stimulusMs = stimulusMs_[size_t(q - 1)];
+        r.responseMs = responseMs_[size_t(q - 1)];
         rows.push_back(r);
     }
     return rows;

@@ -5,6 +5,9 @@
 
 #include <QPixmap>
 
+#include <array>
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class ResultChart;
@@ -43,6 +46,10 @@ private:
     QString subjectName() const;
 
     TrLogic logic_;
+    // The millisecond timing of each stimulus of FOND (see TestWindow::stimulusShown).
+    std::array<std::optional<double>, TrLogic::Stimuli> stimulusMs_{};
+    std::array<std::optional<double>, TrLogic::Stimuli> responseMs_{};
+    std::optional<double> clickMs_; // the last click on the picture, as a press
     Phase phase_ = Phase::Idle;
     bool fondChosen_ = false;
     int adaptationEnters_ = 0;
