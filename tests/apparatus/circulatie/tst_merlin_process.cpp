@@ -137,12 +137,15 @@ private slots:
         QFile file(TrialFile::path(dir.path(), exam.CNP, today, "Merlin"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        QCOMPARE(lines.takeFirst(), TrialFile::header());
+        QCOMPARE(lines.takeFirst(), TrialFile::timedHeader());
         QVERIFY(!lines.isEmpty());
         const QStringList first = lines.first().split(',');
         QCOMPARE(first.mid(2, 1) + first.mid(4, 1) + first.mid(7, 2),
                  (QStringList{"cerc dreapta", "tasta cerc dreapta", "30.000", "raspuns"}));
         QCOMPARE(first[5].toLongLong() - first[3].toLongLong(), 15);
+        // To the millisecond: the held key was first seen 200 ms into the FOND, long before the circle lit.
+        QVERIFY2(first[10].toDouble() >= 200 && first[10].toDouble() <= 202, qPrintable(lines.first()));
+        QCOMPARE(first[11].toDouble(), first[10].toDouble() - first[9].toDouble());
 
         std::array<int, 2> lightings{}, answers{};
         std::array<qint64, 2> sumsMs{};
@@ -150,8 +153,18 @@ private slots:
             const QStringList f = line.split(',');
             const int circle = f[2] == "cerc stanga" ? 0 : 1;
             ++lightings[size_t(circle)];
-            if (f[8] != "raspuns")
+            // The lit circle is painted on the step that lights it (the 2 ms ticks keep its onset).
+            QVERIFY2(std::abs(f[9].toDouble() - 2.0 * f[3].toDouble()) <= 30, qPrintable(line));
+            if (f[8] != "raspuns") {
+                QVERIFY2(f[10].isEmpty() && f[11].isEmpty(), qPrintable(line));
                 continue;
+            }
+            // A press is counted on the first step after it: its own moment is less than a step before the
+            // step-dated time; the held key's is before the lighting.
+            const double rtMs = f[11].toDouble();
+            QCOMPARE(rtMs, f[10].toDouble() - f[9].toDouble());
+            if (line != lines.first())
+                QVERIFY2(rtMs >= 0 && rtMs <= f[7].toDouble() && f[7].toDouble() - rtMs < 30, qPrintable(line));
             ++answers[size_t(circle)];
             const double ms = f[7].toDouble();
             const qint64 ticks = f[5].toLongLong() - f[3].toLongLong();

@@ -95,6 +95,7 @@ void MerlinWindow::startRun(Phase phase) {
         lightings_.clear();
         seenLightings_ = {};
         seenAnswers_ = {};
+        answerMs_ = {};
         seenSums_ = {};
     }
     restoreAdaptationMenu();
@@ -119,7 +120,12 @@ void MerlinWindow::onScanTick() {
 }
 
 void MerlinWindow::onTestTick() {
+    const std::array<int, 2> answered{logic_.circle(Circle::Left).answers, logic_.circle(Circle::Right).answers};
     const Event event = logic_.tick(rows_);
+    // An answer counted on this tick: its key is down in the scan's reading, and the looks tell since when.
+    for (Circle c : {Circle::Left, Circle::Right})
+        if (logic_.circle(c).answers > answered[size_t(c)])
+            answerMs_[size_t(c)] = pressSeen(CirculatieLogic::circleKey(c).row, CirculatieLogic::circleKey(c).bit);
     if (logic_.steps() != shownStep_) {
         shownStep_ = logic_.steps();
         scene_->showState(logic_);
@@ -145,6 +151,7 @@ void MerlinWindow::noteCircles() {
         if (s.lightings > seenLightings_[i]) {
             seenLightings_[i] = s.lightings;
             lightings_.push_back({c, tickAt(s.litAt)});
+            lightings_.back().stimulusMs = stimulusShown(scene_);
         }
         if (s.answers > seenAnswers_[i]) {
             seenAnswers_[i] = s.answers;
@@ -152,6 +159,7 @@ void MerlinWindow::noteCircles() {
                 if (it->circle == c) {
                     it->responseTick = tickAt(s.answeredAt);
                     it->seconds = s.sum - seenSums_[i];
+                    it->responseMs = answerMs_[i];
                     break;
                 }
             }
@@ -213,11 +221,13 @@ std::vector<TrialFile::Row> MerlinWindow::trialRows() const {
         const bool left = l.circle == Circle::Left;
         row.stimulus = left ? QStringLiteral("cerc stanga") : QStringLiteral("cerc dreapta");
         row.onsetTick = l.onsetTick;
+        row.stimulusMs = l.stimulusMs;
         if (l.seconds >= 0) {
             row.response = left ? QStringLiteral("tasta cerc stanga") : QStringLiteral("tasta cerc dreapta");
             row.responseTick = l.responseTick;
             row.reactionMs = std::round(l.seconds * 1000.0);
             row.classification = QStringLiteral("raspuns");
+            row.responseMs = l.responseMs;
         } else {
             row.classification = QStringLiteral("fara raspuns");
         }

@@ -5,6 +5,7 @@
 #include "panel/MatrixScan.h"
 #include "window/TestWindow.h"
 
+#include <optional>
 #include <vector>
 
 class CirculatieScene;
@@ -41,6 +42,10 @@ private:
         qint64 onsetTick;
         qint64 responseTick = 0;
         double seconds = -1; // not answered
+        // The millisecond timing (the trial file's ms_ columns): when the lit circle was painted, and when the key
+        // that answered it was first seen down (before the lighting for a key already held).
+        std::optional<double> stimulusMs{};
+        std::optional<double> responseMs{};
     };
 
     void showAdaptation();
@@ -66,4 +71,6 @@ private:
     std::array<int, 2> seenLightings_{};
     std::array<int, 2> seenAnswers_{};
     std::array<double, 2> seenSums_{};
+    // The moment the key of each circle's latest answer was first seen, taken on the tick that counted it.
+    std::array<std::optional<double>, 2> answerMs_{};
 };
