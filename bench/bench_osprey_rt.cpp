@@ -3,7 +3,11 @@
 // appears. Prints measured minus true (ms) for the reaction times of speeds 1 and 2 and the answer times of
 // autotempo, and the actual display and pause lengths minus 3000, 2500 and 2000 ms, idle and with the other core busy.
 //
-//     bench_osprey_rt [--runs N]      N whole FOND runs per load (3 x 38 stimuli each, about 7 minutes)
+// Beside them, the trial file's rt_ms against the truth: the answer as the clock's millisecond looks first saw its
+// last control down, against the moment the subject pressed (at any moment, not on whole milliseconds).
+//
+//     bench_osprey_rt [--runs N] [--looks on|off]   N whole FOND runs per load (3 x 38 stimuli each, about 7
+//                                                   minutes); --looks off: the clock without its millisecond looks
 
 #include "BenchSupport.h"
 #include "clock/ThreadedTestClock.h"
@@ -15,8 +19,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,13 +36,14 @@ using Phase = Rmc1Logic::Phase;
 // the clock's thread, set on the window thread.
 class SubjectPort : public PanelPort {
 public:
-    explicit SubjectPort(const Clock& clock) : clock_(clock) {}
     bool open() override { return open_ = true; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     void write(int, quint8) override {}
     quint8 read(int) override {
-        const double now = double(clock_.milliseconds());
+        // The subject's moment to the microsecond, on the steady clock the system's millisecond clock counts.
+        const double now =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
         if (now < pressAt_.load() || now >= pressAt_.load() + 150)
             return 0x78;
         quint8 status = 0x78;
@@ -50,9 +57,10 @@ public:
         controls_ = controls;
         pressAt_ = at;
     }
+    double pressAt() const { return pressAt_.load(); }
+    quint8 controls() const { return controls_.load(); }
 
 private:
-    const Clock& clock_;
     bool open_ = false;
     std::atomic<double> pressAt_{-1e9};
     std::atomic<quint8> controls_{0};
@@ -64,18 +72,23 @@ struct Samples {
 };
 
 // One FOND, each stimulus answered right 250 to 900 ms after it appeared.
-void fond(unsigned seed, Samples& out) {
+void fond(unsigned seed, bool looks, Samples& out) {
     std::mt19937 rng(seed);
+    std::mt19937 fractions(seed + 2000);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
     const Clock& ms = currentClock();
     Rmc1Logic logic(ms);
     ThreadedTestClock clock;
-    SubjectPort port(ms);
+    SubjectPort port;
     port.open();
     clock.setSampler([&port] {
         PanelSample s;
         s.rows[0] = quint8(port.read(889) & 0x78);
         return s;
     });
+    if (looks)
+        clock.setLook([&port] { return port.look(); });
+    bool pressTimed = true; // the current press's first sight taken
 
     Phase phase = Phase::Idle;
     int k = 0;
@@ -104,12 +117,33 @@ void fond(unsigned seed, Samples& out) {
             ++out.missed[what];
     };
     const auto answerIn = [&](double now, int stimulus) {
-        trueTime = 250 + double(rng() % 651);
+        trueTime = 250 + double(rng() % 651) + fraction(fractions);
         port.press(now + trueTime, Rmc1Stimulus::fond()[size_t(stimulus - 1)].expected());
+        pressTimed = false;
+    };
+    // The answer as the trial file dates it: when its last control was first seen down. The truth is the press.
+    const auto timePress = [&] {
+        if (pressTimed || !looks)
+            return;
+        std::optional<double> last;
+        for (quint8 bit : Rmc1Logic::ControlBits)
+            if (port.controls() & bit) {
+                const std::optional<double> seen = clock.pressSeenMs(1, bit);
+                if (!seen)
+                    return; // not all of it seen down yet
+                last = std::max(last.value_or(*seen), *seen);
+            }
+        if (!last)
+            return;
+        pressTimed = true;
+        const double phaseStartMs =
+            std::chrono::duration<double, std::milli>(clock.phaseStart().time_since_epoch()).count();
+        out.errors["rt_ms"].push_back(phaseStartMs + *last - port.pressAt());
     };
 
     QObject::connect(&clock, &TestClock::tick, [&] {
         const Event e = logic.tick(clock.sample().row(1));
+        timePress();
         const double now = double(ms.milliseconds());
         const Phase p = logic.phase();
         if (fixedPace(p) && logic.running()) {
@@ -176,6 +210,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = BenchSupport::runsArgument(argc, argv);
+    bool looks = true;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--looks")
+            looks = std::string(argv[i + 1]) != "off";
     std::printf(
         "RMC1 times through Osprey's logic on the kit's 10 ms clock and the system millisecond clock:\n"
         "measured - true (ms); an autotempo answer time counts from the blank's last tick, 10 ms before the\n"
@@ -185,10 +223,11 @@ int main(int argc, char* argv[]) {
         const BenchSupport::BusyCore busy(std::string(load) == "busy");
         Samples all;
         for (int r = 0; r < runs; ++r)
-            fond(unsigned(23 + r), all);
-        for (const char* what :
-             {"speed reaction", "autotempo answer", "display 3000", "pause 2500", "display 2000", "pause 2000"})
-            report(load, what, all.errors[what], all.missed[what]);
+            fond(unsigned(23 + r), looks, all);
+        for (const char* what : {"speed reaction", "autotempo answer", "display 3000", "pause 2500", "display 2000",
+                                 "pause 2000", "rt_ms"})
+            if (looks || std::string(what) != "rt_ms")
+                report(load, what, all.errors[what], all.missed[what]);
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "RomanianLocale.h"
 #include "layouts/DataDirSchema.h"
 #include "layouts/ResultOutbox.h"
+#include "layouts/StationErasures.h"
+#include "tables/DatabaseError.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,13 @@ bool ProgramStart::upgradeDataDir(const QString& dir) {
     }
     if (!outcome.ok)
         messages().warning(DataDirSchema::failureText(outcome));
+    // A person deleted at another station leaves nothing here either; that goes before the waiting results, so a
+    // deleted person's results kept here never come back with their delivery.
+    try {
+        StationErasures::apply(dir);
+    } catch (const DatabaseError& e) {
+        qWarning("the deletions of other stations are not applied: %s", qPrintable(e.text()));
+    }
     // Results a test kept on this station while the server was away go to the archive first.
     const ResultOutbox::Delivery delivery = ResultOutbox::deliver(dir);
     if (delivery.any())

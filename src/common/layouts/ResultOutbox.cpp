@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -224,17 +225,34 @@ ResultOutbox::Delivery ResultOutbox::deliver(const QString& dataDir) {
     return d;
 }
 
-int ResultOutbox::removeFor(const QString& dataDir, const QString& cnp) {
+int ResultOutbox::removeFor(const QString& dataDir, const QString& cnp, const QDateTime& madeBefore) {
     QDir outbox(QDir(dataDir).filePath(QLatin1String(FolderName)));
     int removed = 0;
     for (const QString& name : outbox.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         Kept kept{outbox.filePath(name), {}};
         QString error;
+        // A store's folder was last written when it was sealed.
         if (readStore(kept, &error) && kept.store.value(QStringLiteral("cnp")).toString() == cnp &&
+            (!madeBefore.isValid() || QFileInfo(kept.folder).lastModified() < madeBefore) &&
             QDir(kept.folder).removeRecursively())
             ++removed;
     }
     return removed;
+}
+
+QStringList ResultOutbox::codes(const QString& dataDir) {
+    QDir outbox(QDir(dataDir).filePath(QLatin1String(FolderName)));
+    QStringList codes;
+    for (const QString& name : outbox.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        Kept kept{outbox.filePath(name), {}};
+        QString error;
+        if (!readStore(kept, &error))
+            continue;
+        const QString cnp = kept.store.value(QStringLiteral("cnp")).toString();
+        if (!cnp.isEmpty() && !codes.contains(cnp))
+            codes << cnp;
+    }
+    return codes;
 }
 
 QString ResultOutbox::Delivery::text() const {

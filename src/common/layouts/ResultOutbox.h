@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -53,8 +54,11 @@ public:
     // store the server does not take because it cannot be reached; a store refused for another reason stays too.
     static Delivery deliver(const QString& dataDir);
 
-    // Removes every sealed store of the person kept on the station; returns how many went.
-    static int removeFor(const QString& dataDir, const QString& cnp);
+    // Removes every sealed store of the person kept on the station (with `madeBefore`, only those sealed before it);
+    // returns how many went.
+    static int removeFor(const QString& dataDir, const QString& cnp, const QDateTime& madeBefore = {});
+    // The codes of the people whose stores are kept on the station, each once.
+    static QStringList codes(const QString& dataDir);
 
 private:
     QString dataDir_;

@@ -616,6 +616,8 @@ void PgConnection::prepareDatabase() {
              "CREATE TABLE IF NOT EXISTS %1 (server_name text PRIMARY KEY, file_name text NOT NULL, "
              "fields text NOT NULL, digest text);"
              "CREATE TABLE IF NOT EXISTS %2 (name text PRIMARY KEY, version bigint NOT NULL DEFAULT 0);"
+             // The people deleted lately, by a digest of their code, for the stations' own files of them.
+             "CREATE TABLE IF NOT EXISTS varden_erasures (digest text PRIMARY KEY, erased_at timestamptz NOT NULL);"
              "CREATE OR REPLACE FUNCTION varden_count_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
              "UPDATE %2 SET version = version + 1 WHERE name = TG_TABLE_NAME; RETURN NULL; END $$;"
              // A table's first row read with its description when it is opened: a round trip less.

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -97,7 +98,7 @@ bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& e
     return true;
 }
 
-int TrialFile::removeFor(const QString& dataDir, const QString& cnp) {
+int TrialFile::removeFor(const QString& dataDir, const QString& cnp, const QDateTime& madeBefore) {
     QDir folder(QDir(dataDir).filePath(QLatin1String(Folder)));
     // The whole code part, then the date: "123" is not the start of "1234_..." nor of "123-1a2b3c4d_...". A file
     // a crash left half written holds the person's trials too.
@@ -106,7 +107,18 @@ int TrialFile::removeFor(const QString& dataDir, const QString& cnp) {
                                           QRegularExpression::escape(QLatin1String(DataFileMode::PartMark))));
     int removed = 0;
     for (const QString& name : folder.entryList(QDir::Files))
-        if (own.match(name).hasMatch() && folder.remove(name))
+        if (own.match(name).hasMatch() &&
+            (!madeBefore.isValid() || QFileInfo(folder.filePath(name)).lastModified() < madeBefore) &&
+            folder.remove(name))
             ++removed;
     return removed;
+}
+
+QStringList TrialFile::codes(const QString& dataDir) {
+    static const QRegularExpression named(QStringLiteral("^([A-Za-z0-9]+)_\\d{4}-\\d{2}-\\d{2}_"));
+    QStringList codes;
+    for (const QString& name : QDir(QDir(dataDir).filePath(QLatin1String(Folder))).entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = named.match(name); m.hasMatch() && !codes.contains(m.captured(1)))
+            codes << m.captured(1);
+    return codes;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -40,8 +42,11 @@ public:
     static bool write(const QString& dataDir, const QString& cnp, const QDate& examDate, const QString& test,
                       const std::vector<Row>& rows, QString* error = nullptr);
 
-    // Removes every trial file of a person; returns how many went. Files of other people are left alone.
-    static int removeFor(const QString& dataDir, const QString& cnp);
+    // Removes every trial file of a person (with `madeBefore`, only those last written before it); returns how many
+    // went. Files of other people are left alone.
+    static int removeFor(const QString& dataDir, const QString& cnp, const QDateTime& madeBefore = {});
+    // The codes the trial files of the folder are named by (the plain ones: every real CNP), each once.
+    static QStringList codes(const QString& dataDir);
 
     // The columns of every file; a file whose rows carry the millisecond timing has timedHeader(): the same columns
     // and ms_stimulus, ms_response, rt_ms after them, so a reader of the first ones reads either.

@@ -4,6 +4,7 @@
 
 #include "layouts/Layouts.h"
 #include "layouts/ResultOutbox.h"
+#include "layouts/StationErasures.h"
 #include "tables/Connection.h"
 #include "tables/DatabaseError.h"
 #include "tables/PgConnection.h"
@@ -340,6 +341,12 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
         TrialFile::removeFor(dir, cnp);
         // Results kept on this station for a server that was away would bring the person back when delivered.
         ResultOutbox::removeFor(dir, cnp);
+        // The other stations of the server remove theirs when a program of theirs next starts.
+        try {
+            StationErasures::record(dir, cnp);
+        } catch (const DatabaseError& e) {
+            qWarning("the other stations are not told of the deletion: %s", qPrintable(e.text()));
+        }
     }
     return Outcome::Deleted;
 }

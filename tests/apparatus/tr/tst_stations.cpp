@@ -6,13 +6,16 @@
 #include "init/DataDirInitializer.h"
 #include "layouts/Layouts.h"
 #include "layouts/ResultOutbox.h"
+#include "layouts/StationErasures.h"
 #include "support/ApparatusTesting.h"
 #include "support/ServerTesting.h"
+#include "tables/PgConnection.h"
 #include "tables/Table.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
 #include "trials/TrialFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,10 +144,44 @@ private slots:
             kept.take("B2.db", Layouts::ClassKey);
             QVERIFY(kept.seal({"Plover", exam->NumePrenume, exam->CNP, DateValue::fromDate(today), 12}));
         }
+        // The booth keeps its own: the deleted person's trial file and a store of each subject.
+        for (const ExamenCurent* exam : {&atBooth, &atOffice}) {
+            ResultOutbox kept(booth);
+            kept.take("B2.db", Layouts::ClassKey);
+            QVERIFY(kept.seal({"Plover", exam->NumePrenume, exam->CNP, DateValue::fromDate(today), 12}));
+        }
         QVERIFY2(PersonDeletion::run(office, atBooth.NumePrenume, atBooth.CNP, {}) == PersonDeletion::Outcome::Deleted,
                  qPrintable(PersonDeletion::lastError()));
         QCOMPARE(ResultOutbox::removeFor(office, atBooth.CNP), 0);
         QCOMPARE(ResultOutbox::removeFor(office, atOffice.CNP), 1);
+
+        // The booth's files of the person go at its next start; what it makes of him afterwards (examined again)
+        // stays, and so does everything of the others.
+        QVERIFY(QFile::exists(TrialFile::path(booth, atBooth.CNP, today, "Plover")));
+        TrialFile::Row trial;
+        trial.trial = 1;
+        trial.phase = QStringLiteral("FOND");
+        QVERIFY(TrialFile::write(booth, atBooth.CNP, today.addDays(1), "Kestrel", {trial}));
+        {
+            // Made a moment after the deletion (a file's time is kept to the system's coarse clock, a few ms).
+            QFile later(TrialFile::path(booth, atBooth.CNP, today.addDays(1), "Kestrel"));
+            QVERIFY(later.open(QIODevice::ReadWrite));
+            QVERIFY(later.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(StationErasures::apply(booth), 2);
+        QVERIFY(!QFile::exists(TrialFile::path(booth, atBooth.CNP, today, "Plover")));
+        QVERIFY(QFile::exists(TrialFile::path(booth, atBooth.CNP, today.addDays(1), "Kestrel")));
+        QCOMPARE(ResultOutbox::codes(booth), QStringList{atOffice.CNP});
+        QVERIFY(QFile::exists(TrialFile::path(office, atOffice.CNP, today, "Plover")));
+        QCOMPARE(StationErasures::apply(booth), 0);
+        {
+            // The server keeps a digest of the code, never the code.
+            PgConnection db(server.address());
+            auto s = db.prepare("SELECT digest FROM varden_erasures", "varden_erasures");
+            QVERIFY(s->step());
+            QCOMPARE(s->columnText(0), StationErasures::digest(atBooth.CNP));
+            QVERIFY(!s->columnText(0).contains(atBooth.CNP));
+        }
         const auto stored = [&](const ExamenCurent& exam, const QString& table, const QString& key) {
             return ApparatusTesting::stored(booth, table, key, exam.CNP, today, 0).isValid();
         };
