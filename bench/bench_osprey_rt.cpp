@@ -125,9 +125,14 @@ void fond(unsigned seed, bool looks, Samples& out) {
     const auto timePress = [&] {
         if (pressTimed || !looks)
             return;
+        // Asked on the tick whose reading shows the whole answer down, as the program asks when it counts it.
+        const quint8 status = clock.sample().row(1);
         std::optional<double> last;
-        for (quint8 bit : Rmc1Logic::ControlBits)
-            if (port.controls() & bit) {
+        for (size_t i = 0; i < Rmc1Logic::ControlBits.size(); ++i)
+            if ((port.controls() >> i) & 1) {
+                const quint8 bit = Rmc1Logic::ControlBits[i];
+                if (status & bit)
+                    return; // not down on this tick's reading yet
                 const std::optional<double> seen = clock.pressSeenMs(1, bit);
                 if (!seen)
                     return; // not all of it seen down yet
