@@ -42,6 +42,20 @@ inline int runsArgument(int argc, char* argv[], int fallback = 1) {
     return runs;
 }
 
+// "--looks off": the test clock without its millisecond looks (the reaction-time benches); on otherwise.
+inline bool looksArgument(int argc, char* argv[]) {
+    bool looks = true;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--looks")
+            looks = std::string(argv[i + 1]) != "off";
+    return looks;
+}
+
+// A moment of the steady clock in milliseconds since its epoch: the system's millisecond clock counts the same.
+inline double epochMs(Steady::time_point t) {
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
 // The process's peak resident memory, in KiB.
 inline long peakKb() {
     rusage u{};

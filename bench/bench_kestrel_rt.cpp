@@ -135,12 +135,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int trials = 100;
-    bool looks = true;
+    const bool looks = BenchSupport::looksArgument(argc, argv);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--trials")
             trials = std::clamp(std::atoi(argv[i + 1]), 1, Rne1Logic::FondTrials);
-        else if (std::string(argv[i]) == "--looks")
-            looks = std::string(argv[i + 1]) != "off";
     std::printf("RNE1 reaction times through Kestrel's logic on the kit's 10 ms clock: measured - true (ms); early:\n"
                 "below the definitional +10 ms by more than 1 ms\n%s",
                 BenchSupport::errorsHeader());

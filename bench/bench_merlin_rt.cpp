@@ -28,7 +28,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -185,11 +184,9 @@ Result runRule(Logic::Timing timing, int seconds, std::mt19937& rng, bool looks)
                 out.circleErrors.push_back((s.sum - sums[i]) * 1000.0 - trueMs[i]);
                 // rt_ms is the key's first sight less the moment the lighting was put out (this handler), the
                 // truth its press less that same moment: their difference is the sight's, on one clock.
-                if (const std::optional<double> seen = scanClock.pressSeenMs(1, Logic::circleKey(c).bit)) {
-                    const double phaseStartMs =
-                        std::chrono::duration<double, std::milli>(scanClock.phaseStart().time_since_epoch()).count();
-                    out.msErrors.push_back(phaseStartMs + *seen - double(pressedAt[i]));
-                }
+                if (const std::optional<double> seen = scanClock.pressSeenMs(1, Logic::circleKey(c).bit))
+                    out.msErrors.push_back(BenchSupport::epochMs(scanClock.phaseStart()) + *seen -
+                                           double(pressedAt[i]));
                 sums[i] = s.sum;
             }
         }
@@ -214,12 +211,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int seconds = 20;
-    bool looks = true;
+    const bool looks = BenchSupport::looksArgument(argc, argv);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--seconds")
             seconds = std::max(2, std::atoi(argv[i + 1]));
-        else if (std::string(argv[i]) == "--looks")
-            looks = std::string(argv[i + 1]) != "off";
     std::printf("CIRCULATIE through Merlin's logic on the kit's two 2 ms clocks, %d s per rule and load\n\n", seconds);
     std::printf(
         "rule           load  working (ms)  real (ms)   diff (ms)  diff (%%)  lightings  colour keys  opened\n");

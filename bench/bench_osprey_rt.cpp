@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -47,8 +46,7 @@ public:
     void write(int, quint8) override {}
     quint8 read(int) override {
         // The subject's moment to the microsecond, on the steady clock the system's millisecond clock counts.
-        const double now =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        const double now = BenchSupport::epochMs(BenchSupport::Steady::now());
         if (now < pressAt_.load() || now >= pressAt_.load() + 150)
             return 0x78;
         quint8 status = 0x78;
@@ -146,9 +144,7 @@ void fond(unsigned seed, bool looks, Samples& out) {
         if (!last)
             return;
         pressTimed = true;
-        const double phaseStartMs =
-            std::chrono::duration<double, std::milli>(clock.phaseStart().time_since_epoch()).count();
-        out.errors["rt_ms"].push_back(phaseStartMs + *last - port.pressAt());
+        out.errors["rt_ms"].push_back(BenchSupport::epochMs(clock.phaseStart()) + *last - port.pressAt());
     };
 
     QObject::connect(&clock, &TestClock::tick, [&] {
@@ -220,10 +216,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = BenchSupport::runsArgument(argc, argv);
-    bool looks = true;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--looks")
-            looks = std::string(argv[i + 1]) != "off";
+    const bool looks = BenchSupport::looksArgument(argc, argv);
     std::printf(
         "RMC1 times through Osprey's logic on the kit's 10 ms clock and the system millisecond clock:\n"
         "measured - true (ms); an autotempo answer time counts from the blank's last tick, 10 ms before the\n"

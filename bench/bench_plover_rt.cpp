@@ -113,14 +113,12 @@ int main(int argc, char* argv[]) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int runs = 1;
     QStringList loads{"idle", "busy", "stalls"};
-    bool looks = true;
+    const bool looks = BenchSupport::looksArgument(argc, argv);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (std::string(argv[i]) == "--loads")
             loads = QString::fromLocal8Bit(argv[i + 1]).split(',');
-        else if (std::string(argv[i]) == "--looks")
-            looks = std::string(argv[i + 1]) != "off";
     std::printf(
         "TR reaction times through Plover's logic on the kit's 10 ms clock: measured - true (ms); early: below\n"
         "the definitional +10 ms by more than 1 ms\n%s",

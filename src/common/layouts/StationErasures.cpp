@@ -6,7 +6,6 @@
 #include "trials/TrialFile.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QHash>
 #include <QStringList>
 
@@ -24,22 +23,20 @@ QString digest(const QString& cnp) {
             .toHex());
 }
 
-void record(const QString& dataDir, const QString& cnp) {
-    const QString address = ServerArchive::address(dataDir);
-    if (address.isEmpty())
-        return;
-    PgConnection db(address);
-    db.inTransaction([&] {
-        auto note = db.prepare(QStringLiteral("INSERT INTO %1 (digest, erased_at) VALUES (?, now()) "
-                                              "ON CONFLICT (digest) DO UPDATE SET erased_at = now()")
-                                   .arg(QLatin1String(Table)),
-                               QLatin1String(Table));
-        note->bind(1, digest(cnp));
-        note->step();
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE erased_at < now() - interval '%2 days'")
-                    .arg(QLatin1String(Table))
-                    .arg(KeepDays));
-    });
+void record(PgConnection& db, const QString& cnp) {
+    auto note = db.prepare(QStringLiteral("INSERT INTO %1 (digest, erased_at) VALUES (?, now()) "
+                                          "ON CONFLICT (digest) DO UPDATE SET erased_at = now()")
+                               .arg(QLatin1String(Table)),
+                           QLatin1String(Table));
+    note->bind(1, digest(cnp));
+    note->step();
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE erased_at < now() - interval '%2 days'")
+                .arg(QLatin1String(Table))
+                .arg(KeepDays));
+}
+
+int removeLocal(const QString& dataDir, const QString& cnp, const QDateTime& madeBefore) {
+    return TrialFile::removeFor(dataDir, cnp, madeBefore) + ResultOutbox::removeFor(dataDir, cnp, madeBefore);
 }
 
 int apply(const QString& dataDir) {
@@ -67,8 +64,7 @@ int apply(const QString& dataDir) {
         const auto it = erased.constFind(digest(code));
         if (it == erased.constEnd())
             continue;
-        removed += TrialFile::removeFor(dataDir, code, *it);
-        removed += ResultOutbox::removeFor(dataDir, code, *it);
+        removed += removeLocal(dataDir, code, *it);
     }
     return removed;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+class PgConnection;
 
 // A person deleted at one station of a server archive leaves nothing at the others either: the trial files and the
 // results waiting for the server that each station keeps on its own disk. The server keeps, for KeepDays, a one-way
@@ -14,9 +17,14 @@ constexpr int KeepDays = 180;
 // The digest the server keeps of a deleted code.
 QString digest(const QString& cnp);
 
-// Notes on the data directory's archive server that the code was deleted now, and lets entries older than KeepDays
-// go. Nothing for a directory without a server. Throws DatabaseError when the server cannot be written.
-void record(const QString& dataDir, const QString& cnp);
+// Notes on the archive server that the code was deleted now, and lets entries older than KeepDays go: on the
+// deletion's own connection, inside its transaction, so the note commits with the deletion or not at all. Throws
+// DatabaseError.
+void record(PgConnection& db, const QString& cnp);
+
+// Removes this station's own files of the person: trial files and waiting results (with `madeBefore`, only those
+// made before it); returns how many went.
+int removeLocal(const QString& dataDir, const QString& cnp, const QDateTime& madeBefore = {});
 
 // Removes this station's trial files and waiting results of the people deleted at any station, made before their
 // deletion; returns how many went. Nothing for a directory without a server. Throws DatabaseError when the server

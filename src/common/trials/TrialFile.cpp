@@ -1,5 +1,6 @@
 #include "trials/TrialFile.h"
 
+#include "domain/CsvField.h"
 #include "tables/DataFileMode.h"
 
 #include <QCryptographicHash>
@@ -24,16 +25,6 @@ QString namePart(const QString& cnp) {
         return s;
     const QByteArray hash = QCryptographicHash::hash(cnp.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
     return (s.isEmpty() ? QStringLiteral("fara-cnp") : s) + QLatin1Char('-') + QString::fromLatin1(hash);
-}
-
-// A field as a spreadsheet reads it: quoted when it holds a separator, a quote or a line end.
-QString field(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 template <typename T> QString optionalNumber(const std::optional<T>& value) {
@@ -73,14 +64,14 @@ bool TrialFile::write(const QString& dataDir, const QString& cnp, const QDate& e
     QString text = (timed ? timedHeader() : header()) + QLatin1String("\r\n");
     for (const Row& r : rows) {
         QStringList fields{QString::number(r.trial),
-                           field(r.phase),
-                           field(r.stimulus),
+                           csvField(r.phase),
+                           csvField(r.stimulus),
                            QString::number(r.onsetTick),
-                           field(r.response),
+                           csvField(r.response),
                            optionalNumber(r.responseTick),
                            optionalNumber(r.reactionTicks),
                            optionalNumber(r.reactionMs),
-                           field(r.classification)};
+                           csvField(r.classification)};
         if (timed) {
             std::optional<double> rt;
             if (r.stimulusMs && r.responseMs)

@@ -4,6 +4,7 @@
 #include "ArchiveStyle.h"
 #include "chart/ChartPrinting.h"
 #include "chart/ChartTitle.h"
+#include "domain/CsvField.h"
 #include "listings/ListingFormat.h"
 #include "tables/DatabaseError.h"
 #include "ui/ColorButton.h"
@@ -51,14 +52,6 @@ QString coefficientText(const EvolutionCoefficient& c) {
 
 QString classText(int classValue) {
     return classValue > 0 ? QString::number(classValue) : QStringLiteral("neclasat");
-}
-
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 // The rows of the table: by date, then in the listing's order of the coefficients.

@@ -3,17 +3,14 @@
 #include "ReportWorkbook.h"
 
 #include "layouts/Layouts.h"
-#include "layouts/ResultOutbox.h"
 #include "layouts/StationErasures.h"
 #include "tables/Connection.h"
 #include "tables/DatabaseError.h"
 #include "tables/PgConnection.h"
-#include "tables/Query.h"
 #include "tables/ServerArchive.h"
 #include "tables/Statement.h"
 #include "tables/TableFiles.h"
 #include "tables/TableSession.h"
-#include "trials/TrialFile.h"
 
 #include <QDir>
 #include <QSet>
@@ -232,6 +229,7 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
     std::unique_ptr<OpenFile> archive;
     std::vector<std::unique_ptr<OpenFile>> others;
     bool archiveStage = true;
+    std::optional<bool> codeOnServer; // whether the server's archive still holds the code after the deletion
     std::vector<Check> checks;
     try {
         archive = lockFile(dir, QStringLiteral("PilotSoferi.db"), server);
@@ -305,6 +303,18 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
             throw DatabaseError(ReportWorkbook::FileName, QStringLiteral("the workbook can be neither rewritten nor "
                                                                          "removed"));
         archiveStage = true;
+        // On the server the other stations are told of a code gone from the archive in the deletion's own
+        // transaction: the note commits with it or not at all.
+        if (archive->onServer()) {
+            auto left = archive->db->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1")
+                                                 .arg(tableOf(*archive), column(*archive, "CNP")),
+                                             archive->fileName);
+            left->bind(1, cnp);
+            codeOnServer = left->step();
+            left.reset();
+            if (!*codeOnServer)
+                StationErasures::record(*server, cnp);
+        }
         archive->db->commit();
     } catch (const DatabaseError& e) {
         lastErrorText = e.text();
@@ -318,13 +328,10 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
     }
     // Nobody else holds this code once the archive has no row of it.
     bool codeRemains = true;
-    try {
-        if (!ServerArchive::addressFor(dir, QStringLiteral("PilotSoferi.db")).isEmpty()) {
-            Query q(dir, QStringLiteral("SELECT 1 FROM PilotSoferi WHERE CNP = :c LIMIT 1"));
-            q.setParam(0, cnp);
-            q.open();
-            codeRemains = !q.isEmpty();
-        } else {
+    if (codeOnServer) {
+        codeRemains = *codeOnServer;
+    } else {
+        try {
             Connection db(TableFiles::resolveOrThrow(dir, QStringLiteral("PilotSoferi.db")),
                           Connection::Mode::OpenExisting);
             const TableFiles::Contents c = TableFiles::inspect(db, QStringLiteral("PilotSoferi.db"));
@@ -334,19 +341,12 @@ PersonDeletion::Outcome PersonDeletion::run(const QString& dir, const QString& n
                         QStringLiteral("PilotSoferi.db"));
             s.bind(1, cnp);
             codeRemains = s.step();
-        }
-    } catch (const DatabaseError&) {
-    }
-    if (!codeRemains) {
-        TrialFile::removeFor(dir, cnp);
-        // Results kept on this station for a server that was away would bring the person back when delivered.
-        ResultOutbox::removeFor(dir, cnp);
-        // The other stations of the server remove theirs when a program of theirs next starts.
-        try {
-            StationErasures::record(dir, cnp);
-        } catch (const DatabaseError& e) {
-            qWarning("the other stations are not told of the deletion: %s", qPrintable(e.text()));
+        } catch (const DatabaseError&) {
         }
     }
+    // Results kept on this station for a server that was away would bring the person back when delivered; the
+    // other stations of a server remove theirs when a program of theirs next starts.
+    if (!codeRemains)
+        StationErasures::removeLocal(dir, cnp);
     return Outcome::Deleted;
 }

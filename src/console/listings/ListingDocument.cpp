@@ -1,10 +1,9 @@
 #include "ListingDocument.h"
 
+#include "CodeRows.h"
 #include "domain/TestFlag.h"
 #include "layouts/Layouts.h"
-#include "tables/Query.h"
 #include "tables/Table.h"
-#include "tables/TableFiles.h"
 
 #include <QLocale>
 #include <QTextBlockFormat>
@@ -62,14 +61,9 @@ QSet<int> takenFlags(const QString& dir, const ExamKey& key, int first, int last
 }
 
 std::map<QDate, QSet<int>> takenFlagsByDate(const QString& dir, const QString& cnp, int first, int last) {
-    // In physical order: of two rows of one date the first counts, the one a locate finds.
-    Query q(dir, QStringLiteral("SELECT * FROM %1 WHERE CNP = :c ORDER BY rowid")
-                     .arg(TableFiles::quote(TableFiles::baseName(Layouts::testEfSoferi().fileName))));
-    q.setParam(0, cnp);
-    q.open();
     std::map<QDate, QSet<int>> taken;
-    for (q.first(); !q.eof(); q.next())
-        taken.try_emplace(q.asDate(1), flagsOf(q, first, last));
+    eachExaminationRow(dir, Layouts::testEfSoferi().fileName, cnp,
+                       [&](const QDate& date, const DataSet& row) { taken.emplace(date, flagsOf(row, first, last)); });
     return taken;
 }
 

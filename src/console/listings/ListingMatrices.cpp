@@ -1,15 +1,12 @@
 #include "ListingMatrices.h"
 
+#include "CodeRows.h"
 #include "domain/Categories.h"
 #include "domain/Rounding.h"
 #include "layouts/Layouts.h"
 #include "tables/DatabaseError.h"
-#include "tables/Query.h"
 #include "tables/Table.h"
-#include "tables/TableFiles.h"
 #include "ui/Messages.h"
-
-#include <QSet>
 
 #include <functional>
 
@@ -42,22 +39,12 @@ bool readRow(const QString& dir, const QString& file, const ExamKey& key, std::a
     }
 }
 
-// Every row of the code in a class or coefficient table, handed over with its date; false when the table cannot
-// be read. Of two rows of one date the first in physical order counts, the one a locate finds, as for one
-// examination.
+// Every examination of the code in a class or coefficient table, handed over with its date; false when the table
+// cannot be read.
 bool readRows(const QString& dir, const QString& file, const QString& cnp,
               const std::function<void(const QDate&, const DataSet&)>& row) {
     try {
-        Query q(dir, QStringLiteral("SELECT * FROM %1 WHERE CNP = :c ORDER BY rowid")
-                         .arg(TableFiles::quote(TableFiles::baseName(file))));
-        q.setParam(0, cnp);
-        q.open();
-        QSet<QDate> seen;
-        for (q.first(); !q.eof(); q.next())
-            if (const QDate date = q.asDate(1); !seen.contains(date)) {
-                seen.insert(date);
-                row(date, q);
-            }
+        eachExaminationRow(dir, file, cnp, row);
         return true;
     } catch (const DatabaseError&) {
         return false;

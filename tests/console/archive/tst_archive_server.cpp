@@ -14,18 +14,33 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 // The archive screen of a station whose archive is on the server: the names it lists are the server's.
 class TestArchiveServer : public QObject {
     Q_OBJECT
 
+    // Each test's station of a new archive server.
+    std::unique_ptr<ServerTesting::Database> server_;
+    std::unique_ptr<QTemporaryDir> root_;
+    QString dir_;
+
 private slots:
-    void theServersNamesAreListed() {
-        ServerTesting::Database server;
-        QVERIFY2(server.isValid(), qPrintable(server.error()));
-        QTemporaryDir root;
-        const QString dir = root.filePath("birou");
-        const DataDirInitializer::Result made = ServerTesting::makeStation(dir, server.address());
+    void init() {
+        server_ = std::make_unique<ServerTesting::Database>();
+        QVERIFY2(server_->isValid(), qPrintable(server_->error()));
+        root_ = std::make_unique<QTemporaryDir>();
+        dir_ = root_->filePath("birou");
+        const DataDirInitializer::Result made = ServerTesting::makeStation(dir_, server_->address());
         QVERIFY2(made.ok, qPrintable(made.message));
+    }
+    void cleanup() {
+        root_.reset();
+        server_.reset();
+    }
+
+    void theServersNamesAreListed() {
+        const QString dir = dir_;
         {
             Table p(dir, "PilotSoferi.db");
             p.open();
@@ -60,12 +75,7 @@ private slots:
     // EVOLUTIE's reading by the code, on the server: the tests done of each examination, then the class and
     // coefficient rows of every examination at once.
     void theEvolutionIsReadFromTheServer() {
-        ServerTesting::Database server;
-        QVERIFY2(server.isValid(), qPrintable(server.error()));
-        QTemporaryDir root;
-        const QString dir = root.filePath("birou");
-        const DataDirInitializer::Result made = ServerTesting::makeStation(dir, server.address());
-        QVERIFY2(made.ok, qPrintable(made.message));
+        const QString dir = dir_;
         const QString cnp = QStringLiteral("1850312123456");
         const QDate d1(2023, 3, 5), d2(2024, 6, 17), d3(2025, 1, 9);
         {
